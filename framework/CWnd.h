@@ -1,0 +1,112 @@
+#pragma once
+#include <windows.h>
+#include "FrameworkApi.h"
+#include "MessageMap.h"
+#include "CString.h"
+
+// One window object per HWND. A process-wide handle map finds the object of a
+// handle; messages reach WindowProc, which walks the message maps.
+class FW_API CWnd {
+public:
+    CWnd();
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return m_hWnd; }
+
+    // The object attached to a handle, or nullptr.
+    static CWnd* FromHandlePermanent(HWND hwnd);
+
+    // Creates a window of a class registered by the framework (or the named class).
+    BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                  int x, int y, int width, int height, HWND parent, HMENU menuOrId);
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    HWND UnsubclassWindow();
+    virtual BOOL DestroyWindow();
+
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Answers a message reflected by the parent; TRUE when handled.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // Thin wrappers over the Win32 calls on m_hWnd.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    void SetWindowText(const char* text);
+    CString GetWindowText() const;
+    HWND GetDlgItem(int id) const;
+    void SetDlgItemText(int id, const char* text);
+    CWnd* GetParent() const;
+    HWND GetParentHandle() const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    void GetClientRect(RECT* rect) const;
+    void GetWindowRect(RECT* rect) const;
+    void ClientToScreen(RECT* rect) const;
+    void ClientToScreen(POINT* point) const;
+    void ScreenToClient(RECT* rect) const;
+    void ScreenToClient(POINT* point) const;
+    void Invalidate(BOOL erase = TRUE);
+    void UpdateWindow();
+    BOOL RedrawWindow(const RECT* rect = nullptr, HRGN region = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse);
+    BOOL KillTimer(UINT_PTR id);
+    void SetFont(HFONT font, BOOL redraw = TRUE);
+    HFONT GetFont() const;
+    HICON SetIcon(HICON icon, BOOL big);
+    BOOL SetForegroundWindow();
+    HWND SetFocus();
+
+protected:
+    // The message handling of this window: the message maps first, then Default.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Looks the message up in the maps; TRUE and the result when a handler took it.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The processing the window would get without this object: its previous
+    // procedure (subclassed controls, dialogs) or DefWindowProc.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default();
+    // The base handling of a message a parent may reflect (WM_CTLCOLOR*,
+    // WM_DRAWITEM): the child control's answer when it has one, else Default().
+    LRESULT ReflectOrDefault();
+    // Called before an existing control is subclassed onto this object.
+    virtual void PreSubclassWindow();
+    // The last message handled by this window, for Default().
+    const MSG& CurrentMessage() const { return current_; }
+    virtual void PostNcDestroy();
+    // Attaches the next window created on this thread to this object; the
+    // window then gets every message, WM_NCCREATE included.
+    void HookNextCreation();
+    static void UnhookCreation();
+
+    virtual const MessageMap* GetMessageMap() const;
+    static const MessageMap messageMap;
+
+private:
+    static LRESULT CALLBACK StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND hwnd);
+    void Detach();
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    BOOL ReflectToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    WNDPROC previousProc_;
+    bool ownsWindow_;
+    MSG current_;
+    friend class CDialog;
+    friend class CWinApp;
+};

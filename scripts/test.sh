@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under Wine. Extra arguments go to ctest
+# (for example -R ProfileFile). Starts and stops its own Xvfb and wineserver.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+source scripts/wine-env.sh
+
+cmake -S . -B "$HALDREX_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake >/dev/null
+cmake --build "$HALDREX_BUILD_DIR" -j"$(nproc)"
+
+trap session_stop EXIT
+session_start
+cd "$HALDREX_BUILD_DIR"
+ctest --output-on-failure --no-tests=error --timeout 600 "$@"
