@@ -85,9 +85,13 @@ INT_PTR CDialog::DoModal()
         }
         if (got < 0) break;
         if (PreTranslateChain(&msg)) continue;
-        if (m_hWnd && IsDialogMessageA(m_hWnd, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        // IsDialogMessage dispatches most messages of the dialog itself.
+        SetQueueMessage(&msg);
+        if (!m_hWnd || !IsDialogMessageA(m_hWnd, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        SetQueueMessage(nullptr);
     }
 
     if (ownerDisabled) ::EnableWindow(owner, TRUE);

@@ -31,7 +31,9 @@ int CWinApp::Run()
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
+        CWnd::SetQueueMessage(&msg);
         DispatchMessageA(&msg);
+        CWnd::SetQueueMessage(nullptr);
     }
     return ExitInstance();
 }

@@ -14,6 +14,11 @@ std::map<HWND, CWnd*>& HandleMap()
 thread_local CWnd* creatingWindow = nullptr;
 thread_local HHOOK creationHook = nullptr;
 
+// The message the running message loop took from the queue and is dispatching;
+// cleared once its window starts handling it, so nested sends are not mistaken
+// for it.
+thread_local const MSG* queueMessage = nullptr;
+
 const char kFrameworkClass[] = "HaldrexFrameworkWindow";
 
 void RegisterFrameworkClass()
@@ -45,7 +50,12 @@ HWND ReflectionTarget(UINT message, LPARAM lParam)
 const MessageMap CWnd::messageMap = {nullptr, nullptr, 0};
 const MessageMap* CWnd::GetMessageMap() const { return &messageMap; }
 
-CWnd::CWnd() : m_hWnd(nullptr), previousProc_(nullptr), ownsWindow_(false), current_() {}
+CWnd::CWnd()
+    : m_hWnd(nullptr), previousProc_(nullptr), ownsWindow_(false), current_(), currentPosted_(false)
+{
+}
+
+void CWnd::SetQueueMessage(const MSG* msg) { queueMessage = msg; }
 
 CWnd::~CWnd()
 {
@@ -163,12 +173,17 @@ LRESULT CALLBACK CWnd::StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam
 LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG outer = current_;
+    bool outerPosted = currentPosted_;
     current_.hwnd = m_hWnd;
     current_.message = message;
     current_.wParam = wParam;
     current_.lParam = lParam;
+    currentPosted_ = queueMessage && queueMessage->hwnd == m_hWnd && queueMessage->message == message &&
+                     queueMessage->wParam == wParam && queueMessage->lParam == lParam;
+    if (currentPosted_) queueMessage = nullptr;
     LRESULT result = WindowProc(message, wParam, lParam);
     current_ = outer;
+    currentPosted_ = outerPosted;
     if (message == WM_NCDESTROY) {
         UnsubclassWindow();
         ownsWindow_ = false;

@@ -86,6 +86,9 @@ protected:
     virtual void PreSubclassWindow();
     // The last message handled by this window, for Default().
     const MSG& CurrentMessage() const { return current_; }
+    // Whether the message being handled came from the message queue (posted)
+    // rather than being sent.
+    bool CurrentMessageWasPosted() const { return currentPosted_; }
     virtual void PostNcDestroy();
     // Attaches the next window created on this thread to this object; the
     // window then gets every message, WM_NCCREATE included.
@@ -94,6 +97,12 @@ protected:
 
     virtual const MessageMap* GetMessageMap() const;
     static const MessageMap messageMap;
+
+private:
+public:
+    // Message loops call this around DispatchMessage, so a window can tell a
+    // posted message from a sent one.
+    static void SetQueueMessage(const MSG* msg);
 
 private:
     static LRESULT CALLBACK StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +116,7 @@ private:
     WNDPROC previousProc_;
     bool ownsWindow_;
     MSG current_;
+    bool currentPosted_;
     friend class CDialog;
     friend class CWinApp;
 };

@@ -1,0 +1,325 @@
+// The framework's window, dialog, message-map and string machinery, on the real platform.
+#include <gtest/gtest.h>
+#include <CDataExchange.h>
+#include <CDialog.h>
+#include <CString.h>
+#include <CStringArray.h>
+#include <CWinApp.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const UINT IDD_PROBE = 100;
+const UINT IDC_LABEL = 101;
+const UINT IDC_OWNERDRAW = 102;
+const UINT IDC_EDIT = 103;
+const UINT kProbeMessage = WM_APP + 5;
+const UINT kRegisteredProbe = RegisterWindowMessageA("FrameworkTestsProbe");
+
+// A label that answers the WM_CTLCOLORSTATIC its dialog reflects to it.
+class ReflectingLabel : public CWnd {
+public:
+    int colorRequests = 0;
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+
+protected:
+    LRESULT OnCtlColor(WPARAM, LPARAM)
+    {
+        ++colorRequests;
+        return reinterpret_cast<LRESULT>(brush);
+    }
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+    static const MessageEntry messageEntries[];
+    static const MessageMap messageMap;
+};
+const MessageEntry ReflectingLabel::messageEntries[] = {
+    OnReflected(WM_CTLCOLORSTATIC, WM_CTLCOLORSTATIC, &ReflectingLabel::OnCtlColor),
+};
+const MessageMap ReflectingLabel::messageMap = MakeMessageMap(&CWnd::messageMap, ReflectingLabel::messageEntries);
+
+// An owner-drawn button that counts the WM_DRAWITEM reflected to it.
+class DrawnButton : public CWnd {
+public:
+    int draws = 0;
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
+        ++draws;
+        *result = TRUE;
+        return TRUE;
+    }
+};
+
+// An edit control that swallows the Escape key before the dialog sees it.
+class EscapeEatingEdit : public CWnd {
+public:
+    int escapes = 0;
+    bool subclassedWithHandle = false;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+            ++escapes;
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+protected:
+    void PreSubclassWindow() override { subclassedWithHandle = m_hWnd != nullptr; }
+};
+
+class BaseProbe : public CDialog {
+public:
+    BaseProbe() : CDialog(IDD_PROBE) {}
+    std::vector<CString> log;
+
+protected:
+    LRESULT OnProbe(WPARAM, LPARAM) { log.push_back("base probe"); return 1; }
+    LRESULT OnRange(WPARAM wParam, LPARAM) { log.push_back("base range"); return 0; }
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+    static const MessageEntry messageEntries[];
+    static const MessageMap messageMap;
+};
+const MessageEntry BaseProbe::messageEntries[] = {
+    OnMessage(kProbeMessage, &BaseProbe::OnProbe),
+    OnCommandRange(500, 510, &BaseProbe::OnRange),
+};
+const MessageMap BaseProbe::messageMap = MakeMessageMap(&CDialog::messageMap, BaseProbe::messageEntries);
+
+// A scripted dialog: OnInitDialog runs the test's script with the window up.
+class ProbeDialog : public BaseProbe {
+public:
+    std::function<void(ProbeDialog&)> onInit;
+    std::function<void(ProbeDialog&)> onTimer;
+    ReflectingLabel label;
+    DrawnButton drawn;
+    EscapeEatingEdit edit;
+    int initResult = TRUE;
+    bool lastRegisteredWasPosted = false;
+    int registeredCalls = 0;
+
+    BOOL OnInitDialog() override
+    {
+        BaseProbe::OnInitDialog();
+        if (onInit) onInit(*this);
+        return initResult;
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Control(dx, IDC_LABEL, label);
+        DDX_Control(dx, IDC_OWNERDRAW, drawn);
+        DDX_Control(dx, IDC_EDIT, edit);
+    }
+    LRESULT OnDerivedRange(WPARAM, LPARAM) { log.push_back("derived range"); return 0; }
+    LRESULT OnRegistered(WPARAM, LPARAM)
+    {
+        ++registeredCalls;
+        lastRegisteredWasPosted = CurrentMessageWasPosted();
+        return 77;
+    }
+    LRESULT OnTimer(WPARAM, LPARAM)
+    {
+        KillTimer(1);
+        if (onTimer) onTimer(*this);
+        return 0;
+    }
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+    static const MessageEntry messageEntries[];
+    static const MessageMap messageMap;
+};
+const MessageEntry ProbeDialog::messageEntries[] = {
+    OnCommandRange(505, 505, &ProbeDialog::OnDerivedRange),
+    ::OnRegistered(&kRegisteredProbe, &ProbeDialog::OnRegistered),
+    OnMessage(WM_TIMER, &ProbeDialog::OnTimer),
+};
+const MessageMap ProbeDialog::messageMap = MakeMessageMap(&BaseProbe::messageMap, ProbeDialog::messageEntries);
+
+}  // namespace
+
+TEST(Dialog, ModalResultComesFromEndDialog)
+{
+    ProbeDialog dialog;
+    dialog.onInit = [](ProbeDialog& d) { d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED)); };
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+
+    ProbeDialog closed;
+    closed.onInit = [](ProbeDialog& d) { d.PostMessage(WM_CLOSE); };
+    EXPECT_EQ(IDCANCEL, closed.DoModal());
+
+    ProbeDialog early;
+    early.onInit = [](ProbeDialog& d) { d.EndDialog(42); };
+    early.initResult = FALSE;
+    EXPECT_EQ(42, early.DoModal());
+}
+
+TEST(Dialog, MessageMapsWalkFromDerivedToBase)
+{
+    ProbeDialog dialog;
+    LRESULT probeAnswer = 0;
+    LRESULT registeredAnswer = 0;
+    dialog.onInit = [&](ProbeDialog& d) {
+        probeAnswer = d.SendMessage(kProbeMessage);
+        d.SendMessage(WM_COMMAND, 505);  // the derived entry hides the base range
+        d.SendMessage(WM_COMMAND, 506);
+        registeredAnswer = d.SendMessage(kRegisteredProbe);
+        d.EndDialog(1);
+    };
+    dialog.DoModal();
+    EXPECT_EQ(1, probeAnswer);
+    EXPECT_EQ(77, registeredAnswer);
+    ASSERT_EQ(3u, dialog.log.size());
+    EXPECT_EQ(CString("base probe"), dialog.log[0]);
+    EXPECT_EQ(CString("derived range"), dialog.log[1]);
+    EXPECT_EQ(CString("base range"), dialog.log[2]);
+}
+
+TEST(Dialog, ControlsAreSubclassedAndGetReflectedMessages)
+{
+    ProbeDialog dialog;
+    LRESULT brush = 0;
+    dialog.onInit = [&](ProbeDialog& d) {
+        HDC dc = GetDC(d.label.m_hWnd);
+        brush = d.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(d.label.m_hWnd));
+        ReleaseDC(d.label.m_hWnd, dc);
+        d.SetTimer(1, 10);
+    };
+    dialog.onTimer = [](ProbeDialog& d) {
+        d.drawn.Invalidate();
+        d.drawn.UpdateWindow();
+        d.EndDialog(1);
+    };
+    dialog.DoModal();
+    EXPECT_TRUE(dialog.edit.subclassedWithHandle);
+    EXPECT_GE(dialog.label.colorRequests, 1);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(dialog.label.brush), brush);
+    EXPECT_GE(dialog.drawn.draws, 1);
+    EXPECT_EQ(nullptr, dialog.label.m_hWnd) << "controls are detached when their windows go";
+}
+
+TEST(Dialog, PreTranslateMessageSeesKeysBeforeTheDialogManager)
+{
+    ProbeDialog dialog;
+    dialog.onInit = [](ProbeDialog& d) {
+        d.edit.SetFocus();
+        d.edit.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);  // would otherwise cancel the dialog
+        d.edit.PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        d.PostMessage(WM_COMMAND, 506);
+        d.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(2, dialog.edit.escapes);
+}
+
+TEST(Dialog, PostedAndSentMessagesAreTold)
+{
+    ProbeDialog dialog;
+    bool sentSeenAsPosted = true;
+    dialog.onInit = [&](ProbeDialog& d) {
+        d.SendMessage(kRegisteredProbe);
+        sentSeenAsPosted = d.lastRegisteredWasPosted;
+        d.PostMessage(kRegisteredProbe);
+        d.SetTimer(1, 10);
+    };
+    dialog.onTimer = [](ProbeDialog& d) { d.EndDialog(1); };
+    dialog.DoModal();
+    EXPECT_FALSE(sentSeenAsPosted);
+    EXPECT_EQ(2, dialog.registeredCalls);
+    EXPECT_TRUE(dialog.lastRegisteredWasPosted);
+}
+
+TEST(Dialog, NestedModalRunsReturnToTheOuterLoop)
+{
+    ProbeDialog outer;
+    INT_PTR innerResult = 0;
+    outer.onInit = [](ProbeDialog& d) { d.SetTimer(1, 10); };
+    outer.onTimer = [&](ProbeDialog& d) {
+        ProbeDialog inner;
+        inner.onInit = [](ProbeDialog& i) { i.PostMessage(WM_COMMAND, IDCANCEL); };
+        innerResult = inner.DoModal();
+        d.PostMessage(WM_COMMAND, IDOK);
+    };
+    EXPECT_EQ(IDOK, outer.DoModal());
+    EXPECT_EQ(IDCANCEL, innerResult);
+}
+
+TEST(WinApp, ProfileBinaryRoundTripsUnderTheRegistryKey)
+{
+    CWinApp app;
+    app.m_pszAppName = "framework_tests";
+    app.SetRegistryKey("HaldrexTests\\Framework");
+    const BYTE written[5] = {1, 2, 0, 250, 9};
+    ASSERT_TRUE(app.WriteProfileBinary("", "Blob", written, sizeof(written)));
+
+    BYTE* read = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(app.GetProfileBinary("", "Blob", &read, &size));
+    EXPECT_EQ(sizeof(written), size);
+    EXPECT_EQ(0, memcmp(written, read, size));
+    FreeProfileBinary(read);
+
+    EXPECT_FALSE(app.GetProfileBinary("", "Missing", &read, &size));
+    EXPECT_EQ(nullptr, read);
+    EXPECT_EQ(0u, size);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\HaldrexTests\\Framework\\framework_tests",
+                                           0, KEY_READ, &key));
+    RegCloseKey(key);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\HaldrexTests\\Framework\\framework_tests");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\HaldrexTests\\Framework");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\HaldrexTests");
+}
+
+TEST(String, FormatsLoadsAndSlices)
+{
+    CString text;
+    text.Format("%s=%d%%", "size", 250);
+    EXPECT_EQ(CString("size=250%"), text);
+
+    CString longText;
+    longText.Format("%0*d", 5000, 7);
+    EXPECT_EQ(5000, longText.GetLength());
+
+    CString loaded;
+    EXPECT_TRUE(loaded.LoadString(7));
+    EXPECT_EQ(CString("plain text"), loaded);
+    EXPECT_TRUE(loaded.LoadString(8));
+    EXPECT_EQ(CString("back\\nslash kept"), loaded);
+    EXPECT_FALSE(loaded.LoadString(9999));
+
+    CString path("C:\\Dir\\File.Name.zelpnd");
+    EXPECT_EQ(CString("C:\\Dir\\File.Name"), path.Left(path.ReverseFind('.')));
+    EXPECT_EQ(CString("File.Name.zelpnd"), path.Mid(path.ReverseFind('\\') + 1));
+    EXPECT_EQ(CString(""), path.Mid(100));
+    EXPECT_EQ(CString("zelpnd"), path.Right(6));
+    path.MakeLower();
+    EXPECT_EQ(CString("c:\\dir\\file.name.zelpnd"), path);
+    EXPECT_EQ(-1, path.Find("voraza.exe"));
+    EXPECT_EQ(0, CString("ABC").CompareNoCase("abc"));
+
+    char* buffer = text.GetBuffer(64);
+    strcpy(buffer, "short");
+    text.ReleaseBuffer();
+    EXPECT_EQ(5, text.GetLength());
+}
+
+TEST(StringArray, InsertsAtTheFrontAndRemoves)
+{
+    CStringArray list;
+    list.InsertAt(0, "a");
+    list.InsertAt(0, "b");
+    list.Add("c");
+    ASSERT_EQ(3, list.GetSize());
+    EXPECT_EQ(CString("b"), list[0]);
+    EXPECT_EQ(CString("c"), list.GetAt(2));
+    list.RemoveAt(0);
+    EXPECT_EQ(CString("a"), list[0]);
+    EXPECT_EQ(CString(""), list.GetAt(7));
+    list.RemoveAll();
+    EXPECT_TRUE(list.IsEmpty());
+}
