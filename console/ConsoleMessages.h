@@ -1,0 +1,16 @@
+#pragma once
+#include <windows.h>
+#include <cstdint>
+
+// Window messages through which other modules and the console's own parts
+// reach the console. The registered numbers are taken once at process start.
+#define WM_CONSOLE_SIGNAL (WM_USER + 101)
+
+extern const UINT WM_TASKBAR_CREATED;
+extern const UINT WM_TOLVANE_FIND_CONSOLE;
+extern const UINT WM_QX_SIGNAL_OUT;
+extern const UINT WM_QX_SIGNAL_IN;
+
+// Entry to the console's signal dispatcher for plug-ins and console dialogs;
+// valid while the main window exists.
+int __stdcall ConsoleCallback(int code, intptr_t data);

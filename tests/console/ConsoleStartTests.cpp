@@ -1,0 +1,220 @@
+// The real tolvane.exe in a scratch program folder: single instance, options,
+// trace output and the registered messages other modules send it.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <ChildProcess.h>
+#include <ScratchFolder.h>
+#include <WindowProbe.h>
+
+namespace {
+
+const UINT kFindConsole = RegisterWindowMessageA("TOLVANEFindConsole");
+const UINT kSignalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
+const UINT kSignalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+const UINT kConsoleSignal = WM_USER + 101;
+
+class ConsoleFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.CopyFromBuild("tolvane.exe"));
+        ASSERT_TRUE(folder.CopyFromBuild("framework.dll"));
+        ASSERT_TRUE(folder.Write("tolvane.ini", "[Settings]\r\nProduct\t= \"Scratch Console\"\r\nBackupSize = 250\r\n"));
+    }
+
+    void TearDown() override
+    {
+        if (console && console->Running()) {
+            ChildProcess::Output(Program(), "/stop");
+            console->Wait(10000);
+        }
+    }
+
+    std::string Program() const { return folder.File("tolvane.exe"); }
+
+    // Starts the console and waits for its main window.
+    HWND StartConsole(const std::string& arguments = "")
+    {
+        console = std::make_unique<ChildProcess>();
+        if (!console->Start(Program(), arguments)) return nullptr;
+        HWND window = nullptr;
+        WindowProbe::WaitUntil([&] {
+            window = WindowProbe::FindTopLevel(console->Id());
+            return window && IsWindowVisible(window);
+        });
+        return window;
+    }
+
+    ScratchFolder folder{"console"};
+    std::unique_ptr<ChildProcess> console;
+};
+
+// A hidden window of the test that records the "QX_SIGNAL_IN" answers it gets.
+class SignalReceiver {
+public:
+    SignalReceiver()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Procedure;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ConsoleTestsReceiver";
+        RegisterClassA(&wc);
+        hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance,
+                               nullptr);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~SignalReceiver() { DestroyWindow(hwnd); }
+
+    HWND hwnd = nullptr;
+    int answers = 0;
+    DWORD answeredProcess = 0;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto self = reinterpret_cast<SignalReceiver*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && message == kSignalIn) {
+            ++self->answers;
+            self->answeredProcess = static_cast<DWORD>(wParam);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+};
+
+LRESULT SendSignal(HWND console, int code, LPARAM data)
+{
+    DWORD_PTR result = 0xDEAD;
+    SendMessageTimeoutA(console, kConsoleSignal, code, data, SMTO_BLOCK, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+TEST_F(ConsoleFolder, TraceOptionsReachStandardOutput)
+{
+    // With "/stop" and no console running the program traces its start and end only.
+    struct Case {
+        const char* arguments;
+        bool traced;
+    } cases[] = {
+        {"/stop /trace", true},
+        {"/stop /TRACE:3", true},
+        {"/stop /tracex", true},
+        {"/stop /trace:", false},
+        {"/stop /trace:0", false},
+        {"/stop", false},
+    };
+    for (const Case& c : cases) {
+        DWORD exitCode = STILL_ACTIVE;
+        std::string output = ChildProcess::Output(Program(), c.arguments, 20000, &exitCode);
+        EXPECT_NE(STILL_ACTIVE, exitCode) << c.arguments;
+        if (c.traced) {
+            EXPECT_EQ("TOLVANE: init instance\nTOLVANE: exit instance\n", output) << c.arguments;
+        } else {
+            EXPECT_EQ("", output) << c.arguments;
+        }
+    }
+}
+
+TEST_F(ConsoleFolder, StopWithoutConsoleStartsNothing)
+{
+    ChildProcess stopper;
+    ASSERT_TRUE(stopper.Start(Program(), "/stop"));
+    ASSERT_TRUE(stopper.Wait(10000));
+    EXPECT_EQ(nullptr, WindowProbe::FindTopLevel(stopper.Id(), nullptr));
+}
+
+TEST_F(ConsoleFolder, AnswersFindMessageWithItsOwnNumber)
+{
+    HWND window = StartConsole();
+    ASSERT_NE(nullptr, window);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(window, kFindConsole, 0, 0, SMTO_BLOCK, 2000, &answer));
+    EXPECT_EQ(kFindConsole, answer);
+
+    char title[128] = "";
+    GetWindowTextA(window, title, sizeof(title));
+    EXPECT_STREQ("Scratch Console", title);
+
+    SignalReceiver other;
+    EXPECT_NE(kFindConsole, static_cast<UINT>(SendMessageA(other.hwnd, kFindConsole, 0, 0)));
+}
+
+TEST_F(ConsoleFolder, SecondStartBringsTheRunningConsoleBack)
+{
+    HWND window = StartConsole();
+    ASSERT_NE(nullptr, window);
+    ShowWindow(window, SW_HIDE);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(window); }));
+
+    DWORD exitCode = STILL_ACTIVE;
+    std::string output = ChildProcess::Output(Program(), "/trace", 20000, &exitCode);
+    EXPECT_NE(STILL_ACTIVE, exitCode);
+    EXPECT_EQ("TOLVANE: init instance\nTOLVANE: tolvane window found\nTOLVANE: exit instance\n", output);
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    EXPECT_TRUE(console->Running()) << "a second start never ends the first";
+}
+
+TEST_F(ConsoleFolder, StopClosesTheRunningConsole)
+{
+    ASSERT_NE(nullptr, StartConsole("/trace"));
+    std::string output = ChildProcess::Output(Program(), "/stop /trace");
+    EXPECT_EQ("TOLVANE: init instance\nTOLVANE: tolvane window found\nTOLVANE: exit instance\n", output);
+    EXPECT_TRUE(console->Wait(10000));
+}
+
+TEST_F(ConsoleFolder, SignalOutIsAnsweredWithTheProcessIdThenTheConsoleEnds)
+{
+    HWND window = StartConsole();
+    ASSERT_NE(nullptr, window);
+    SignalReceiver receiver;
+    PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(receiver.hwnd), 0);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return receiver.answers > 0; }));
+    EXPECT_EQ(1, receiver.answers);
+    EXPECT_EQ(console->Id(), receiver.answeredProcess);
+    EXPECT_TRUE(console->Wait(10000));
+}
+
+TEST_F(ConsoleFolder, SignalsFromAnotherProcessGetPlainNumberCodesOnly)
+{
+    HWND window = StartConsole();
+    ASSERT_NE(nullptr, window);
+
+    // An address in this process means nothing in the console's; those codes are refused.
+    int value = 1234;
+    LPARAM address = reinterpret_cast<LPARAM>(&value);
+    struct Case {
+        int code;
+        LPARAM data;
+        LRESULT expected;
+    } cases[] = {
+        {10, 0, 1}, {10, 1, 1}, {10, 2, 1},   // tray menu off, on; close popups
+        {11, 5, 0},                            // no plug-in handles it
+        {27, 5, 1},
+        {17, address, 0}, {24, address, 0}, {31, address, 0},
+        {38, address, 0}, {39, address, 0},
+        {100, 0, 1}, {9, 0, 1},                // codes without a row
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, SendSignal(window, c.code, c.data)) << "code " << c.code;
+
+    // Posted, the address codes touch nothing either; the console keeps running.
+    PostMessageA(window, kConsoleSignal, 39, 0x10);
+    PostMessageA(window, kConsoleSignal, 17, 0x10);
+    EXPECT_EQ(1, SendSignal(window, 100, 0));
+    EXPECT_TRUE(console->Running());
+
+    HKEY run = nullptr;
+    char stored[MAX_PATH] = "";
+    DWORD size = sizeof(stored);
+    bool autoStartWritten = false;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ,
+                      &run) == ERROR_SUCCESS) {
+        autoStartWritten = RegQueryValueExA(run, "Tolvane", nullptr, nullptr,
+                                            reinterpret_cast<BYTE*>(stored), &size) == ERROR_SUCCESS;
+        RegCloseKey(run);
+    }
+    EXPECT_FALSE(autoStartWritten);
+}

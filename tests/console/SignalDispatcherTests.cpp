@@ -1,0 +1,167 @@
+// The dispatcher's code table against scripted plug-ins.
+#include <gtest/gtest.h>
+#include <functional>
+#include <vector>
+#include "SignalDispatcher.h"
+
+namespace {
+
+using Plugin = std::function<int(int code, intptr_t data)>;
+
+struct Call {
+    int plugin;
+    int code;
+    intptr_t data;
+};
+
+class FakeConsole : public SignalDispatcher::Host {
+public:
+    std::vector<Plugin> plugins;
+    std::vector<Call> calls;
+    int trayMenu = 1;
+    int helpSection = -1;
+    bool backupRead = false;
+    int backupValue = 0;
+    int autoStartWrites = 0;
+    bool autoStart = false;
+
+    int PluginCount() const override { return static_cast<int>(plugins.size()); }
+    int CallPlugin(int index, int code, intptr_t data) override
+    {
+        calls.push_back({index, code, data});
+        return plugins[index](code, data);
+    }
+    void SetTrayMenuEnabled(int value) override { trayMenu = value; }
+    void ShowHelpSection(int section) override { helpSection = section; }
+    bool ReadBackupSize(int* value) override
+    {
+        if (backupRead) *value = backupValue;
+        return backupRead;
+    }
+    void SetAutoStart(bool on) override
+    {
+        ++autoStartWrites;
+        autoStart = on;
+    }
+};
+
+Plugin Answering(int answer, int writes = -1000)
+{
+    return [=](int, intptr_t data) {
+        if (writes != -1000) *reinterpret_cast<int*>(data) = writes;
+        return answer;
+    };
+}
+
+intptr_t Address(int& value) { return reinterpret_cast<intptr_t>(&value); }
+
+}  // namespace
+
+TEST(SignalDispatcher, OutputCodesTakeTheFirstHandlersValue)
+{
+    FakeConsole console;
+    SignalDispatcher dispatcher(console);
+    console.plugins = {Answering(0, 9), Answering(1, 5), Answering(1, 7)};
+    int value = 0;
+    EXPECT_EQ(1, dispatcher.Dispatch(17, Address(value), true));
+    EXPECT_EQ(5, value);
+    EXPECT_EQ(2u, console.calls.size()) << "the relay stops at the first plug-in that answers 1";
+
+    console.plugins = {Answering(1)};  // handled, but left the value at -1
+    EXPECT_EQ(0, dispatcher.Dispatch(23, Address(value), true));
+    EXPECT_EQ(-1, value);
+}
+
+TEST(SignalDispatcher, InOutCodeCopiesTheValueBack)
+{
+    FakeConsole console;
+    SignalDispatcher dispatcher(console);
+    int value = 42;
+    console.plugins = {Answering(0)};
+    EXPECT_EQ(1, dispatcher.Dispatch(24, Address(value), true));
+    EXPECT_EQ(42, value);
+
+    console.plugins = {[](int, intptr_t data) {
+        int* seen = reinterpret_cast<int*>(data);
+        *seen += 1;
+        return 1;
+    }};
+    EXPECT_EQ(1, dispatcher.Dispatch(24, Address(value), true));
+    EXPECT_EQ(43, value);
+    EXPECT_NE(Address(value), console.calls.back().data) << "plug-ins get the console's own copy";
+}
+
+TEST(SignalDispatcher, RelaysStopOrReachEveryPlugin)
+{
+    struct Case {
+        int code;
+        intptr_t data;
+        std::vector<int> answers;
+        int expectedResult;
+        size_t expectedCalls;
+    } cases[] = {
+        {11, 3, {0, 1, 1}, 1, 2},
+        {14, 3, {0, 0}, 0, 2},
+        {28, 3, {}, 0, 0},
+        {27, 3, {1, 1, 0}, 1, 3},
+        {29, 3, {0}, 1, 1},
+        {10, 2, {1, 1}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        FakeConsole console;
+        SignalDispatcher dispatcher(console);
+        for (int answer : c.answers) console.plugins.push_back(Answering(answer));
+        EXPECT_EQ(c.expectedResult, dispatcher.Dispatch(c.code, c.data, false)) << "code " << c.code;
+        EXPECT_EQ(c.expectedCalls, console.calls.size()) << "code " << c.code;
+        for (const Call& call : console.calls) EXPECT_EQ(c.data, call.data);
+        EXPECT_EQ(1, console.trayMenu) << "code " << c.code << " leaves the tray menu alone";
+    }
+}
+
+TEST(SignalDispatcher, ConsoleOwnCodes)
+{
+    FakeConsole console;
+    SignalDispatcher dispatcher(console);
+    EXPECT_EQ(1, dispatcher.Dispatch(10, 0, false));
+    EXPECT_EQ(0, console.trayMenu);
+    EXPECT_EQ(1, dispatcher.Dispatch(10, 1, false));
+    EXPECT_EQ(1, console.trayMenu);
+
+    int section = 100;
+    EXPECT_EQ(1, dispatcher.Dispatch(31, Address(section), true));
+    EXPECT_EQ(100, console.helpSection);
+
+    int size = -3;
+    EXPECT_EQ(1, dispatcher.Dispatch(38, Address(size), true));
+    EXPECT_EQ(0, size) << "a missing key gives 0";
+    console.backupRead = true;
+    console.backupValue = 250;
+    EXPECT_EQ(1, dispatcher.Dispatch(38, Address(size), true));
+    EXPECT_EQ(250, size);
+
+    int on = 7;
+    EXPECT_EQ(1, dispatcher.Dispatch(39, Address(on), true));
+    EXPECT_TRUE(console.autoStart);
+    int off = 0;
+    EXPECT_EQ(1, dispatcher.Dispatch(39, Address(off), true));
+    EXPECT_FALSE(console.autoStart);
+
+    for (int code : {0, 9, 15, 25, 40, 100, -1}) EXPECT_EQ(1, dispatcher.Dispatch(code, 0, false)) << code;
+    EXPECT_TRUE(console.calls.empty());
+}
+
+TEST(SignalDispatcher, AddressCodesAreRefusedToOutsideCallers)
+{
+    for (int code : {17, 18, 19, 20, 23, 24, 31, 38, 39}) {
+        FakeConsole console;
+        SignalDispatcher dispatcher(console);
+        console.plugins = {Answering(1, 5)};
+        int value = 11;
+        EXPECT_EQ(0, dispatcher.Dispatch(code, Address(value), false)) << code;
+        EXPECT_EQ(11, value) << code;
+        EXPECT_TRUE(console.calls.empty()) << code;
+        EXPECT_EQ(0, console.autoStartWrites) << code;
+        EXPECT_EQ(-1, console.helpSection) << code;
+        EXPECT_EQ(0, dispatcher.Dispatch(code, 0, true)) << code << " with no address";
+    }
+}
