@@ -33,9 +33,10 @@ if [ -n "$had_display" ]; then
 else
   shot="$HALDREX_BUILD_DIR/screenshot.png"
   "$WINE_LOADER" "$stage/tolvane.exe" "$@" &
+  console=$!
   sleep 4
   import -window root "$shot"
   echo "run: screenshot of the console written to $shot"
   "$WINE_LOADER" "$stage/tolvane.exe" /stop || true
-  wait || true
+  wait "$console" || true
 fi
