@@ -1,0 +1,36 @@
+#include "ConsoleAutoStart.h"
+#include <windows.h>
+#include <cstring>
+#include "ScopedRegKey.h"
+
+namespace {
+
+const char kRunServicesKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
+const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kValueName[] = "Tolvane";
+const DWORD kValueSize = 260;
+
+}  // namespace
+
+void ConsoleAutoStart::MoveToRun()
+{
+    // One byte beyond the value's room keeps the text terminated whatever was stored.
+    char command[kValueSize + 1] = {};
+    {
+        ScopedRegKey runServices;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunServicesKey, 0, KEY_ALL_ACCESS,
+                          runServices.Receive()) != ERROR_SUCCESS)
+            return;
+        DWORD size = kValueSize;
+        // A value longer than its room fails here and stays where it is.
+        if (RegQueryValueExA(runServices.Get(), kValueName, nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(command), &size) != ERROR_SUCCESS)
+            return;
+        RegDeleteValueA(runServices.Get(), kValueName);
+    }
+    ScopedRegKey run;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_WRITE, run.Receive()) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(run.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                   static_cast<DWORD>(std::strlen(command) + 1));
+}

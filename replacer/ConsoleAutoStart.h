@@ -1,0 +1,10 @@
+#pragma once
+
+// The console's auto-start value "Tolvane": older installations left it under
+// RunServices, where it no longer starts the console at log-on.
+class ConsoleAutoStart {
+public:
+    // Moves HKLM ...\RunServices "Tolvane" to HKLM ...\Run with the same text.
+    // Does nothing when there is no such value; registry failures end it silently.
+    static void MoveToRun();
+};

@@ -1,0 +1,139 @@
+#include "PendingFileReplacer.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include "ProfileFile.h"
+#include "ReplacerPath.h"
+#include "ScopedFind.h"
+#include "TraceLog.h"
+
+namespace {
+
+const size_t kMaxPath = ReplacerPath::kMaxPath;
+// Windows 9x carries out the renames listed here at its next start.
+const char kRenameFile[] = "qxinit.ini";
+const char kRenameSection[] = "rename";
+
+}  // namespace
+
+PendingFileReplacer::PendingFileReplacer(bool windowsNt) : windowsNt_(windowsNt) {}
+
+void PendingFileReplacer::BuildDirectoryList(const ProfileFile* settings)
+{
+    directories_.clear();
+    char systemDirectory[kMaxPath] = {};
+    const UINT length = GetSystemDirectoryA(systemDirectory, kMaxPath);
+    if (length > 0 && length < kMaxPath)
+        directories_.push_back(systemDirectory);
+
+    // A value that is not a number leaves the count untouched, so it starts at 0.
+    int products = 0;
+    if (ProfileFile::GetValue(settings, "Settings", "Products", &products, sizeof(products), "%d") != 1)
+        products = 0;
+    if (products > kMaxProducts) {
+        TraceLog::Write("FERNIX: Products %d, only %d searched", products, kMaxProducts);
+        products = kMaxProducts;
+    }
+    for (int i = 0; i < products; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof(key), "PathToProd%d", i);
+        // One character more than a path may have, to see a value that is too long.
+        char folder[kMaxPath + 1] = {};
+        if (ProfileFile::GetValue(settings, "Settings", key, folder, sizeof(folder), "%s") != 1) {
+            TraceLog::Write("FERNIX: %s missing, no folder added", key);
+            continue;
+        }
+        if (std::strlen(folder) >= kMaxPath) {
+            TraceLog::Write("FERNIX: %s too long, skipped", key);
+            continue;
+        }
+        const std::string trimmed = ReplacerPath::TrimTrailingBackslashes(folder);
+        // An empty folder would make the search start at the root of the current drive.
+        if (trimmed.empty()) {
+            TraceLog::Write("FERNIX: %s empty, no folder added", key);
+            continue;
+        }
+        directories_.push_back(trimmed);
+    }
+}
+
+int PendingFileReplacer::ReplaceAllPending()
+{
+    int result = 0;
+    for (const std::string& folder : directories_)
+        result |= ReplacePendingFiles(folder.c_str());
+    return result;
+}
+
+std::vector<std::string> PendingFileReplacer::ProductFolders() const
+{
+    if (directories_.empty())
+        return {};
+    return std::vector<std::string>(directories_.begin() + 1, directories_.end());
+}
+
+int PendingFileReplacer::ReplacePendingFiles(const char* folder)
+{
+    char pattern[kMaxPath];
+    if (!ReplacerPath::Join(folder, "*.zelpnd", pattern, sizeof(pattern))) {
+        TraceLog::Write("FERNIX: folder path too long, skipped: %s", folder);
+        return 0;
+    }
+    int result = 0;
+    {
+        WIN32_FIND_DATAA found;
+        ScopedFind search(FindFirstFileA(pattern, &found));
+        for (bool more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found) != FALSE) {
+            char source[kMaxPath];
+            if (!ReplacerPath::Join(folder, found.cFileName, source, sizeof(source))) {
+                TraceLog::Write("FERNIX: path too long, skipped: %s\\%s", folder, found.cFileName);
+                continue;
+            }
+            result |= ReplaceOnePending(source);
+        }
+    }
+    result |= SearchSubfolders(folder);
+    return result;
+}
+
+int PendingFileReplacer::ReplaceOnePending(const char* source)
+{
+    char target[kMaxPath];
+    if (!ReplacerPath::TargetOfPending(source, target, sizeof(target))) {
+        TraceLog::Write("FERNIX: no target name, skipped: %s", source);
+        return 0;
+    }
+    // The target may be missing or locked; the move decides.
+    DeleteFileA(target);
+    if (MoveFileA(source, target))
+        return 0;
+    if (windowsNt_) {
+        TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
+        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
+    } else {
+        WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
+    }
+    return 1;
+}
+
+int PendingFileReplacer::SearchSubfolders(const char* folder)
+{
+    char pattern[kMaxPath];
+    if (!ReplacerPath::Join(folder, "*.*", pattern, sizeof(pattern)))
+        return 0;
+    int result = 0;
+    WIN32_FIND_DATAA found;
+    ScopedFind search(FindFirstFileA(pattern, &found));
+    for (bool more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found) != FALSE) {
+        // Skips "." and "..", and any folder whose name starts with a dot.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || found.cFileName[0] == '.')
+            continue;
+        char subfolder[kMaxPath];
+        if (!ReplacerPath::Join(folder, found.cFileName, subfolder, sizeof(subfolder))) {
+            TraceLog::Write("FERNIX: path too long, skipped: %s\\%s", folder, found.cFileName);
+            continue;
+        }
+        result |= ReplacePendingFiles(subfolder);
+    }
+    return result;
+}

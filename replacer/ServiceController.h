@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+#include "ReplacerTimings.h"
+
+class ProfileFile;
+
+// Stops the suite's service processes named "Serv0000", "Serv0001", ... in
+// section "Settings" of live.ini by running each one's executable with " stop",
+// and later starts them again with " start", the last stopped first.
+class ServiceController {
+public:
+    explicit ServiceController(const ReplacerTimings& timings = ReplacerTimings());
+
+    // Stops every listed service that runs; the list ends at the first missing
+    // number. Returns 1.
+    int StopServices(const ProfileFile* settings);
+    // Starts the stopped services again, most recently stopped first, and waits
+    // for each one's process to appear. Returns 1.
+    int StartServices();
+
+    // Full executable paths of the stopped services, most recently stopped first.
+    const std::vector<std::string>& StoppedServices() const { return stopped_; }
+
+private:
+    void StopService(const char* name);
+    void StartService(const std::string& path);
+
+    ReplacerTimings timings_;
+    std::vector<std::string> stopped_;
+};

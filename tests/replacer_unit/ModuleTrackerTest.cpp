@@ -1,0 +1,222 @@
+// Recording the modules that answer the replacer's signal, waiting for them and
+// starting them again, with module stand-ins as real child processes.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "ChildProcess.h"
+#include "ModuleTracker.h"
+#include "ProcessCleanup.h"
+#include "ReplacerPath.h"
+#include "ScratchFolder.h"
+#include "StandinLogFile.h"
+#include "TraceCapture.h"
+#include "WindowProbe.h"
+
+namespace {
+
+const DWORD kNoSuchProcess = 0x7FFFFFF0;
+
+std::string Lower(std::string text)
+{
+    ReplacerPath::ToLower(&text[0]);
+    return text;
+}
+
+// A hidden window that hands "QX_SIGNAL_IN" answers to a tracker, as the
+// replacer's dialog does.
+class SignalWindow {
+public:
+    explicit SignalWindow(ModuleTracker* tracker) : tracker_(tracker)
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "ReplacerUnitSignalWindow";
+        RegisterClassA(&windowClass);
+        window_ = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                  windowClass.hInstance, this);
+    }
+    ~SignalWindow() { DestroyWindow(window_); }
+    SignalWindow(const SignalWindow&) = delete;
+    SignalWindow& operator=(const SignalWindow&) = delete;
+
+    HWND Handle() const { return window_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        static const UINT signalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+        if (message == WM_NCCREATE) {
+            const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        SignalWindow* self = reinterpret_cast<SignalWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (self != nullptr && message == signalIn) {
+            self->tracker_->OnSignalIn(static_cast<DWORD>(wParam));
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    ModuleTracker* tracker_;
+    HWND window_ = nullptr;
+};
+
+class ModuleTrackerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* folder : {"Prog", "prod", "elsewhere"})
+            ASSERT_TRUE(CreateDirectoryA(scratch_.File(folder).c_str(), nullptr));
+    }
+    // Copies the module stand-in to folder\name and starts it; waits until its window exists.
+    void StartModule(ChildProcess* child, const std::string& folder, const std::string& name,
+                     const std::string& arguments = "")
+    {
+        const std::string path = scratch_.File(folder + "\\" + name);
+        ASSERT_TRUE(CopyFileA((ScratchFolder::BuildFolder() + "standin_module.exe").c_str(), path.c_str(), FALSE));
+        ASSERT_TRUE(child->Start(path, arguments));
+        ASSERT_TRUE(ModuleLog(folder).WaitFor(Lower(name), "start"));
+    }
+    StandinLogFile ModuleLog(const std::string& folder) const
+    {
+        return StandinLogFile(scratch_.File(folder + "\\modules.log"));
+    }
+    std::string Unique(const char* name) const { return name + std::to_string(GetCurrentProcessId()) + ".exe"; }
+
+    ScratchFolder scratch_{"modules"};
+};
+
+TEST_F(ModuleTrackerTest, AnswersAreRecordedWaitedForAndRestartedOnlyFromProductFolders)
+{
+    const std::string console = Unique("Console_");
+    const std::string hanging = Unique("hang_");
+    const std::string outside = Unique("out_");
+    ProcessCleanup cleanup({Lower(console), Lower(hanging)});
+    ChildProcess consoleChild, hangingChild, vorazaChild, outsideChild;
+    StartModule(&consoleChild, "Prog", console);
+    StartModule(&hangingChild, "Prog", hanging, "/stay");
+    StartModule(&vorazaChild, "prod", "VoRaZa.EXE");
+    StartModule(&outsideChild, "elsewhere", outside);
+
+    ModuleTracker tracker;
+    SignalWindow receiver(&tracker);
+    const UINT signalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
+    for (const ChildProcess* child : {&consoleChild, &hangingChild, &vorazaChild, &outsideChild}) {
+        HWND module = WindowProbe::FindTopLevel(child->Id(), "HaldrexStandinModule");
+        ASSERT_NE(nullptr, module);
+        PostMessageA(module, signalOut, reinterpret_cast<WPARAM>(receiver.Handle()), 0);
+    }
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return tracker.SignalledCount() == 4; }));
+
+    std::vector<std::string> recorded = tracker.RestartList();
+    std::vector<std::string> expected = {Lower(scratch_.File("Prog\\" + console)),
+                                         Lower(scratch_.File("Prog\\" + hanging)),
+                                         Lower(scratch_.File("prod\\VoRaZa.EXE")),
+                                         Lower(scratch_.File("elsewhere\\" + outside))};
+    std::sort(recorded.begin(), recorded.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, recorded);
+
+    // The modules close themselves, except the one that hangs.
+    ASSERT_TRUE(consoleChild.Wait(10000) && vorazaChild.Wait(10000) && outsideChild.Wait(10000));
+    EXPECT_FALSE(tracker.AllDown());
+    hangingChild.Kill();
+    EXPECT_TRUE(tracker.AllDown());
+
+    tracker.SetRestartFolders({scratch_.File("Prog\\"), scratch_.File("prod")});
+    TraceCapture trace;
+    EXPECT_EQ(2, tracker.RestartModules());
+    EXPECT_TRUE(ModuleLog("Prog").WaitFor(Lower(console), "start", 2));
+    EXPECT_TRUE(ModuleLog("Prog").WaitFor(Lower(hanging), "start", 2));
+    EXPECT_TRUE(trace.HasLine("FERNIX: RunProgram(" + Lower(scratch_.File("Prog\\" + console)) + ")"));
+    EXPECT_TRUE(trace.HasLine("FERNIX: " + Lower(scratch_.File("elsewhere\\" + outside)) +
+                              " is outside the product folders, not restarted"))
+        << trace.Text();
+    Sleep(300);
+    EXPECT_EQ(1u, ModuleLog("prod").Find("voraza.exe", "start").size());
+    EXPECT_EQ(1u, ModuleLog("elsewhere").Find(Lower(outside), "start").size());
+}
+
+TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
+{
+    const std::string first = Unique("first_");
+    const std::string second = Unique("second_");
+    ProcessCleanup cleanup({first, second});
+    ChildProcess firstChild, secondChild;
+    StartModule(&firstChild, "Prog", first);
+    StartModule(&secondChild, "Prog", second);
+
+    ModuleTracker tracker;
+    tracker.SetRestartFolders({scratch_.File("Prog")});
+    tracker.OnSignalIn(firstChild.Id());
+    tracker.OnSignalIn(secondChild.Id());
+    firstChild.Kill();
+    secondChild.Kill();
+    ASSERT_TRUE(tracker.AllDown());
+
+    TraceCapture trace;
+    EXPECT_TRUE(tracker.RestartFirstModule());
+    EXPECT_TRUE(ModuleLog("Prog").WaitFor(first, "start", 2));
+    EXPECT_TRUE(trace.HasLine("FERNIX RunProgram[" + Lower(scratch_.File("Prog\\" + first)) + "] returned 1"))
+        << trace.Text();
+    Sleep(300);
+    EXPECT_EQ(1u, ModuleLog("Prog").Find(second, "start").size());
+}
+
+TEST_F(ModuleTrackerTest, TableHoldsSixtyFourAnswersAndTracesTheRest)
+{
+    ModuleTracker tracker;
+    TraceCapture trace;
+    for (int i = 0; i < ModuleTracker::kMaxSignalled; ++i)
+        ASSERT_TRUE(tracker.OnSignalIn(GetCurrentProcessId()));
+    EXPECT_FALSE(tracker.OnSignalIn(kNoSuchProcess));
+
+    EXPECT_EQ(64, tracker.SignalledCount());
+    EXPECT_EQ(64u, tracker.RestartList().size());
+    EXPECT_EQ(GetCurrentProcessId(), tracker.SignalledProcess(63));
+    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: table full, process " + std::to_string(kNoSuchProcess) +
+                              " not recorded"))
+        << trace.Text();
+    // This process is among the recorded ones and still runs.
+    EXPECT_FALSE(tracker.AllDown());
+}
+
+TEST_F(ModuleTrackerTest, ProcessesThatAreGoneCountAsDown)
+{
+    ModuleTracker tracker;
+    EXPECT_TRUE(tracker.AllDown());
+
+    TraceCapture trace;
+    tracker.OnSignalIn(kNoSuchProcess);
+    // A path that cannot be found is still recorded, empty.
+    EXPECT_EQ(std::vector<std::string>{""}, tracker.RestartList());
+    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: "));
+    EXPECT_TRUE(tracker.AllDown());
+    EXPECT_EQ(0, tracker.RestartModules());
+}
+
+TEST(ModuleTrackerDecision, OnlyProgramsInsideTheFoldersAreStartedAgain)
+{
+    ModuleTracker tracker;
+    tracker.SetRestartFolders({"C:\\Program Files\\Haldrex\\", "D:\\Prod"});
+    using Decision = ModuleTracker::RestartDecision;
+    const struct {
+        const char* path;
+        Decision decision;
+    } cases[] = {
+        {"c:\\program files\\haldrex\\tolvane.exe", Decision::Restart},
+        {"d:\\prod\\plugins\\scan.exe", Decision::Restart},
+        {"d:\\prod\\voraza.exe", Decision::NeverRestarted},
+        {"c:\\elsewhere\\voraza.exe", Decision::NeverRestarted},
+        {"d:\\product\\evil.exe", Decision::OutsideFolders},
+        {"c:\\windows\\notepad.exe", Decision::OutsideFolders},
+        {"", Decision::OutsideFolders},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.decision, tracker.Decide(c.path)) << c.path;
+}
+
+}  // namespace

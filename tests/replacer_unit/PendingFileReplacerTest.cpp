@@ -1,0 +1,243 @@
+// Pending-file replacement in scratch folder trees, with targets locked by this
+// process, the platform's delayed renames and the Windows 9x rename list.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "LongPathFiles.h"
+#include "PendingFileReplacer.h"
+#include "ProfileFile.h"
+#include "RegistryValueGuard.h"
+#include "ScopedHandle.h"
+#include "ScratchFolder.h"
+#include "TraceCapture.h"
+
+namespace {
+
+const char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && lstrcmpiA(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
+}
+
+// The platform stores a delayed rename as the source followed by the target.
+bool HasRenamePair(const std::vector<std::string>& operations, const std::string& source, const std::string& target)
+{
+    for (size_t i = 0; i + 1 < operations.size(); ++i) {
+        if (EndsWithNoCase(operations[i], source) && EndsWithNoCase(operations[i + 1], target))
+            return true;
+    }
+    return false;
+}
+
+// Keeps a file of the Windows folder as it was before the test.
+class WindowsFileGuard {
+public:
+    explicit WindowsFileGuard(const std::string& name)
+    {
+        char folder[MAX_PATH] = "";
+        GetWindowsDirectoryA(folder, MAX_PATH);
+        path_ = std::string(folder) + "\\" + name;
+        existed_ = CopyFileA(path_.c_str(), (path_ + ".haldrex-saved").c_str(), FALSE) != FALSE;
+    }
+    ~WindowsFileGuard()
+    {
+        if (existed_)
+            MoveFileExA((path_ + ".haldrex-saved").c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
+        else
+            DeleteFileA(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    bool existed_ = false;
+};
+
+class PendingFileReplacerTest : public ::testing::Test {
+protected:
+    // Writes a file below the scratch root, creating its folders.
+    void Put(const std::string& relative, const std::string& bytes)
+    {
+        for (size_t slash = relative.find('\\'); slash != std::string::npos; slash = relative.find('\\', slash + 1))
+            CreateDirectoryA(scratch_.File(relative.substr(0, slash)).c_str(), nullptr);
+        ASSERT_TRUE(scratch_.Write(relative, bytes)) << relative;
+    }
+    std::string Read(const std::string& relative) const { return scratch_.Read(relative); }
+    bool Exists(const std::string& relative) const
+    {
+        return GetFileAttributesA(scratch_.File(relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    // Opens a file without sharing, as a running program holds its own files.
+    HANDLE Lock(const std::string& relative) const
+    {
+        return CreateFileA(scratch_.File(relative).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    std::string Root() const { return scratch_.Path().substr(0, scratch_.Path().size() - 1); }
+
+    ScratchFolder scratch_{"pending"};
+};
+
+TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFolders)
+{
+    Put("tolvane.exe", "old console");
+    Put("tolvane.exe.zelpnd", "new console");
+    Put("a.b.c.zelpnd", "new abc");
+    Put("one\\two\\three\\deep.dll", "old deep");
+    Put("one\\two\\three\\deep.dll.zelpnd", "new deep");
+    Put(".cache\\hidden.dll.zelpnd", "new hidden");
+    Put("one\\.svn\\inner.dll.zelpnd", "new inner");
+
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(0, replacer.ReplacePendingFiles(Root().c_str()));
+
+    EXPECT_EQ("new console", Read("tolvane.exe"));
+    EXPECT_FALSE(Exists("tolvane.exe.zelpnd"));
+    EXPECT_EQ("new abc", Read("a.b.c"));
+    EXPECT_FALSE(Exists("a.b"));
+    EXPECT_FALSE(Exists("a.b.c.zelpnd"));
+    EXPECT_EQ("new deep", Read("one\\two\\three\\deep.dll"));
+    EXPECT_FALSE(Exists("one\\two\\three\\deep.dll.zelpnd"));
+    // Folders whose names start with a dot are not searched.
+    EXPECT_TRUE(Exists(".cache\\hidden.dll.zelpnd"));
+    EXPECT_FALSE(Exists(".cache\\hidden.dll"));
+    EXPECT_TRUE(Exists("one\\.svn\\inner.dll.zelpnd"));
+    EXPECT_FALSE(Exists("one\\.svn\\inner.dll"));
+}
+
+TEST_F(PendingFileReplacerTest, LockedTargetOnNtIsLeftToTheNextStartOfWindows)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    Put("engine.dll", "old engine");
+    Put("engine.dll.zelpnd", "new engine");
+    Put("sub\\free.dll", "old free");
+    Put("sub\\free.dll.zelpnd", "new free");
+    ScopedHandle lock(Lock("engine.dll"));
+    ASSERT_TRUE(lock.IsValid());
+
+    TraceCapture trace;
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+
+    const std::string source = scratch_.File("engine.dll.zelpnd");
+    const std::string target = scratch_.File("engine.dll");
+    EXPECT_TRUE(trace.HasLine("FERNIX: MoveFileEx(" + source + ", " + target + ")")) << trace.Text();
+    EXPECT_TRUE(HasRenamePair(renames.ReadMultiString(), source, target));
+    EXPECT_TRUE(Exists("engine.dll.zelpnd"));
+    // One locked target does not stop the others.
+    EXPECT_EQ("new free", Read("sub\\free.dll"));
+    EXPECT_FALSE(Exists("sub\\free.dll.zelpnd"));
+}
+
+TEST_F(PendingFileReplacerTest, LockedTargetOnWindows9xGoesToTheRenameList)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    WindowsFileGuard renameList("qxinit.ini");
+    Put("engine.dll", "old engine");
+    Put("engine.dll.zelpnd", "new engine");
+    ScopedHandle lock(Lock("engine.dll"));
+    ASSERT_TRUE(lock.IsValid());
+    const std::vector<std::string> operationsBefore = renames.ReadMultiString();
+
+    TraceCapture trace;
+    PendingFileReplacer replacer(false);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+
+    const std::string source = scratch_.File("engine.dll.zelpnd");
+    char listed[MAX_PATH] = "";
+    GetPrivateProfileStringA("rename", source.c_str(), "", listed, MAX_PATH, renameList.Path().c_str());
+    EXPECT_EQ(scratch_.File("engine.dll"), listed);
+    EXPECT_EQ(operationsBefore, renames.ReadMultiString());
+    EXPECT_EQ(std::string::npos, trace.Text().find("MoveFileEx"));
+}
+
+TEST_F(PendingFileReplacerTest, PathsThatDoNotFitIn260CharactersAreSkipped)
+{
+    // A folder of 245 characters: "ok.zelpnd" still fits beside it, longer names
+    // do not, and of its subfolders one leaves room for the search pattern
+    // (250 characters) and one does not (251).
+    const std::string folder = Root() + "\\" + std::string(245 - Root().size() - 1, 'f');
+    ASSERT_EQ(245u, folder.size());
+    // The scratch folder's own clean-up cannot reach paths this long.
+    struct LongTree {
+        std::string root;
+        ~LongTree() { LongPathFiles::RemoveTree(root); }
+    } longTree{folder};
+    const std::string longName = folder + "\\a-name-that-overflows.dll.zelpnd";
+    const std::string fitting = folder + "\\" + std::string(4, 's');
+    const std::string tooDeep = fitting + "\\pp.zelpnd";
+    const std::string noPattern = folder + "\\" + std::string(5, 't');
+    ASSERT_EQ(260u, tooDeep.size());
+    ASSERT_EQ(251u, noPattern.size());
+    ASSERT_TRUE(LongPathFiles::CreateFolder(folder));
+    ASSERT_TRUE(LongPathFiles::CreateFolder(fitting));
+    ASSERT_TRUE(LongPathFiles::CreateFolder(noPattern));
+    ASSERT_TRUE(LongPathFiles::Write(folder + "\\ok.zelpnd", "new ok"));
+    ASSERT_TRUE(LongPathFiles::Write(longName, "new long"));
+    ASSERT_TRUE(LongPathFiles::Write(tooDeep, "new deep"));
+    ASSERT_TRUE(LongPathFiles::Write(noPattern + "\\q.zelpnd", "new q"));
+
+    TraceCapture trace;
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(0, replacer.ReplacePendingFiles(Root().c_str()));
+
+    EXPECT_TRUE(LongPathFiles::Exists(folder + "\\ok"));
+    EXPECT_TRUE(LongPathFiles::Exists(longName));
+    EXPECT_FALSE(LongPathFiles::Exists(folder + "\\a-name-that-overflows.dll"));
+    EXPECT_TRUE(LongPathFiles::Exists(tooDeep));
+    EXPECT_TRUE(LongPathFiles::Exists(noPattern + "\\q.zelpnd"));
+    EXPECT_FALSE(LongPathFiles::Exists(noPattern + "\\q"));
+    EXPECT_TRUE(trace.HasLine("FERNIX: path too long, skipped: " + folder + "\\a-name-that-overflows.dll.zelpnd"))
+        << trace.Text();
+    EXPECT_TRUE(trace.HasLine("FERNIX: path too long, skipped: " + tooDeep));
+    EXPECT_TRUE(trace.HasLine("FERNIX: folder path too long, skipped: " + noPattern));
+}
+
+TEST_F(PendingFileReplacerTest, AllPendingCoversTheSystemDirectoryAndEveryProductFolder)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    char systemDirectory[MAX_PATH] = "";
+    GetSystemDirectoryA(systemDirectory, MAX_PATH);
+    const std::string systemTarget = std::string(systemDirectory) + "\\haldrex-test-" +
+                                     std::to_string(GetCurrentProcessId()) + ".dat";
+    struct SystemFiles {
+        std::string target;
+        ~SystemFiles()
+        {
+            DeleteFileA(target.c_str());
+            DeleteFileA((target + ".zelpnd").c_str());
+        }
+    } systemFiles{systemTarget};
+    {
+        DeleteFileA(systemTarget.c_str());
+        HANDLE file = CreateFileA((systemTarget + ".zelpnd").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        CloseHandle(file);
+    }
+    Put("prodA\\engine.dll", "old engine");
+    Put("prodA\\engine.dll.zelpnd", "new engine");
+    Put("prod B\\plugins\\scan.dll.zelpnd", "new scan");
+    Put("live.ini", "[Settings]\r\nProducts=2\r\nPathToProd0=\"" + Root() + "\\prodA\"\r\nPathToProd1=\"" +
+                        Root() + "\\prod B\\\"\r\n");
+    ProfilePtr settings(ProfileFile::Load(scratch_.File("live.ini").c_str()));
+    ASSERT_TRUE(settings);
+    ScopedHandle lock(Lock("prodA\\engine.dll"));
+    ASSERT_TRUE(lock.IsValid());
+
+    PendingFileReplacer replacer(true);
+    replacer.BuildDirectoryList(settings.get());
+    const std::vector<std::string> expected = {systemDirectory, Root() + "\\prodA", Root() + "\\prod B"};
+    EXPECT_EQ(expected, replacer.Directories());
+    EXPECT_NE(0, replacer.ReplaceAllPending());
+
+    EXPECT_TRUE(GetFileAttributesA(systemTarget.c_str()) != INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(GetFileAttributesA((systemTarget + ".zelpnd").c_str()) == INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ("new scan", Read("prod B\\plugins\\scan.dll"));
+    EXPECT_TRUE(HasRenamePair(renames.ReadMultiString(), scratch_.File("prodA\\engine.dll.zelpnd"),
+                              scratch_.File("prodA\\engine.dll")));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The replacer's path rules, on texts alone.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "ReplacerPath.h"
+
+namespace {
+
+const size_t kMaxPath = ReplacerPath::kMaxPath;
+
+TEST(ReplacerPath, TargetIsThePendingPathCutAtItsLastDot)
+{
+    struct Case {
+        const char* pending;
+        bool accepted;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"C:\\prod\\tolvane.exe.zelpnd", true, "C:\\prod\\tolvane.exe"},
+        {"C:\\prod\\a.b.c.zelpnd", true, "C:\\prod\\a.b.c"},
+        {"C:\\prod\\readme.zelpnd", true, "C:\\prod\\readme"},
+        {"C:\\v1.2\\file.zelpnd", true, "C:\\v1.2\\file"},
+        // Nothing of the name would be left: the target would be the folder itself.
+        {"C:\\prod\\.zelpnd", false, ""},
+        // The only dot is in a folder name.
+        {"C:\\v1.2\\file", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        char target[kMaxPath] = "untouched";
+        EXPECT_EQ(c.accepted, ReplacerPath::TargetOfPending(c.pending, target, sizeof(target))) << c.pending;
+        EXPECT_STREQ(c.target, target) << c.pending;
+    }
+}
+
+TEST(ReplacerPath, TargetThatDoesNotFitIsRefused)
+{
+    char small[8];
+    EXPECT_FALSE(ReplacerPath::TargetOfPending("C:\\abcdefgh.zelpnd", small, sizeof(small)));
+    EXPECT_STREQ("", small);
+    EXPECT_TRUE(ReplacerPath::TargetOfPending("C:\\abcd.zelpnd", small, sizeof(small)));
+    EXPECT_STREQ("C:\\abcd", small);
+}
+
+TEST(ReplacerPath, JoinFillsAtMost259CharactersAndNeverCuts)
+{
+    struct Case {
+        size_t folderLength;
+        const char* name;
+        bool fits;
+    };
+    const Case cases[] = {
+        {250, "*.zelpnd", true},    // 250 + 1 + 8 = 259 characters
+        {251, "*.zelpnd", false},   // 260 characters: no room for the terminator
+        {258, "x", false},
+        {257, "x", true},
+        {0, "x", true},
+    };
+    for (const Case& c : cases) {
+        const std::string folder(c.folderLength, 'f');
+        char out[kMaxPath];
+        std::memset(out, '#', sizeof(out));
+        const bool joined = ReplacerPath::Join(folder.c_str(), c.name, out, sizeof(out));
+        EXPECT_EQ(c.fits, joined) << c.folderLength << " " << c.name;
+        EXPECT_EQ(c.fits ? folder + "\\" + c.name : std::string(), std::string(out)) << c.folderLength;
+    }
+}
+
+TEST(ReplacerPath, InsideFolderComparesWholeFolderNamesIgnoringCase)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"c:\\program files\\haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex\\", true},
+        {"c:\\program files\\haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex", true},
+        {"c:\\prod\\plugins\\scan.exe", "C:\\prod", true},
+        {"c:\\x.exe", "C:\\", true},
+        {"c:\\product\\evil.exe", "C:\\prod", false},
+        {"c:\\prod", "C:\\prod", false},
+        {"c:\\prod\\", "C:\\prod", false},
+        {"d:\\prod\\x.exe", "C:\\prod", false},
+        {"c:\\x.exe", "", false},
+        {"c:\\x.exe", "\\", false},
+        {"", "C:\\prod", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.inside, ReplacerPath::IsInsideFolder(c.path, c.folder)) << c.path << " in " << c.folder;
+}
+
+TEST(ReplacerPath, VorazaIsNeverRestartedInAnyLetterCase)
+{
+    EXPECT_TRUE(ReplacerPath::IsNeverRestarted("c:\\prod\\voraza.exe"));
+    EXPECT_TRUE(ReplacerPath::IsNeverRestarted("C:\\Prod\\VoRaZa.EXE"));
+    EXPECT_FALSE(ReplacerPath::IsNeverRestarted("c:\\prod\\voraz.exe"));
+    EXPECT_FALSE(ReplacerPath::IsNeverRestarted("c:\\voraza\\tolvane.exe"));
+    EXPECT_FALSE(ReplacerPath::IsNeverRestarted(""));
+}
+
+TEST(ReplacerPath, LowerCasingTouchesOnlyAsciiCapitals)
+{
+    char text[] = "C:\\Program Files\\TOLVANE.EXE \xC4";
+    ReplacerPath::ToLower(text);
+    EXPECT_STREQ("c:\\program files\\tolvane.exe \xC4", text);
+}
+
+TEST(ReplacerPath, TrailingBackslashesAreTrimmed)
+{
+    EXPECT_EQ("C:\\prod", ReplacerPath::TrimTrailingBackslashes("C:\\prod\\\\"));
+    EXPECT_EQ("C:\\prod", ReplacerPath::TrimTrailingBackslashes("C:\\prod"));
+    EXPECT_EQ("", ReplacerPath::TrimTrailingBackslashes("\\\\"));
+}
+
+}  // namespace
