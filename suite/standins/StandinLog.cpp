@@ -20,6 +20,29 @@ StandinLog::StandinLog(const char* logFileName)
 
 void StandinLog::Write(const char* event) const
 {
+    WriteLine(event, GetTickCount());
+}
+
+void StandinLog::WriteAtCreation(const char* event) const
+{
+    FILETIME created, exited, kernel, user, now;
+    GetSystemTimeAsFileTime(&now);
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+        Write(event);
+        return;
+    }
+    ULARGE_INTEGER start, current;
+    start.LowPart = created.dwLowDateTime;
+    start.HighPart = created.dwHighDateTime;
+    current.LowPart = now.dwLowDateTime;
+    current.HighPart = now.dwHighDateTime;
+    // File times count 100-nanosecond units.
+    const ULONGLONG age = current.QuadPart > start.QuadPart ? (current.QuadPart - start.QuadPart) / 10000 : 0;
+    WriteLine(event, GetTickCount() - static_cast<DWORD>(age));
+}
+
+void StandinLog::WriteLine(const char* event, DWORD tick) const
+{
     if (logPath_.empty())
         return;
     HANDLE file = CreateFileA(logPath_.c_str(), FILE_APPEND_DATA,
@@ -28,7 +51,7 @@ void StandinLog::Write(const char* event) const
     if (file == INVALID_HANDLE_VALUE)
         return;
     char line[512];
-    const int length = std::snprintf(line, sizeof(line), "%lu %s %s %lu\r\n", GetTickCount(),
+    const int length = std::snprintf(line, sizeof(line), "%lu %s %s %lu\r\n", tick,
                                      exeName_.c_str(), event, GetCurrentProcessId());
     if (length > 0 && static_cast<size_t>(length) < sizeof(line)) {
         DWORD written = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <windows.h>
 #include <string>
 
 // Knows the stand-in's own executable and appends event lines to a log file in
@@ -12,8 +13,13 @@ public:
     // Own executable file name in lower case, e.g. "svc_a.exe".
     const std::string& ExeName() const { return exeName_; }
     void Write(const char* event) const;
+    // Logs the event at the moment the process was created, so the time between
+    // two starts is the time between the commands, not between two start-ups.
+    void WriteAtCreation(const char* event) const;
 
 private:
+    void WriteLine(const char* event, DWORD tick) const;
+
     std::string exeName_;
     std::string logPath_;
 };

@@ -1,12 +1,16 @@
 // standin_service.exe plays one of the suite's service processes. Copies under
-// other names (svc_a.exe, svc_b.exe) are separate services: the named objects
-// carry the executable's name.
+// other names (svc_a.exe, svc_b.exe) are separate services: the stop event
+// carries the executable's name.
 //   no argument or "start": runs as the service until a "stop" run ends it;
-//   "stop": tells the running copy of the same name to end and waits for it.
+//   "stop": tells the running copies of the same name to end and waits until
+//   their processes are gone.
 // Every run appends its events to "services.log" beside the executable.
 #include <windows.h>
+#include <tlhelp32.h>
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "StandinCommandLine.h"
 #include "StandinLog.h"
 
@@ -21,43 +25,59 @@ std::string Lower(std::string text)
     return text;
 }
 
-int RunService(const StandinLog& log, const std::string& stopName, const std::string& runningName)
+// The other running processes of this executable name, opened for waiting.
+std::vector<HANDLE> OpenServiceProcesses(const std::string& exeName)
 {
-    // Held while the service runs, so a stop run can wait for the end.
-    HANDLE running = CreateMutexA(nullptr, TRUE, runningName.c_str());
-    HANDLE stop = CreateEventA(nullptr, FALSE, FALSE, stopName.c_str());
+    std::vector<HANDLE> processes;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return processes;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        const char* slash = std::strrchr(entry.szExeFile, '\\');
+        const char* name = slash != nullptr ? slash + 1 : entry.szExeFile;
+        if (entry.th32ProcessID == GetCurrentProcessId() || lstrcmpiA(name, exeName.c_str()) != 0)
+            continue;
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (process != nullptr)
+            processes.push_back(process);
+    }
+    CloseHandle(snapshot);
+    return processes;
+}
+
+int RunService(const StandinLog& log, const std::string& stopName)
+{
+    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, stopName.c_str());
     if (stop == nullptr) {
         log.Write("failed");
-        if (running != nullptr)
-            CloseHandle(running);
         return 1;
     }
+    // A stop run that is still ending the previous copy may have left it set.
+    ResetEvent(stop);
     // Logged once the stop event exists, so a test that saw this line can stop it.
-    log.Write("start");
+    log.WriteAtCreation("start");
     WaitForSingleObject(stop, INFINITE);
     log.Write("end");
     CloseHandle(stop);
-    if (running != nullptr) {
-        ReleaseMutex(running);
-        CloseHandle(running);
-    }
     return 0;
 }
 
-int StopService(const StandinLog& log, const std::string& stopName, const std::string& runningName)
+int StopService(const StandinLog& log, const std::string& stopName)
 {
     log.Write("stop");
     HANDLE stop = OpenEventA(EVENT_MODIFY_STATE, FALSE, stopName.c_str());
     if (stop == nullptr)
         return 1;
-    HANDLE running = OpenMutexA(SYNCHRONIZE, FALSE, runningName.c_str());
+    const std::vector<HANDLE> processes = OpenServiceProcesses(log.ExeName());
     SetEvent(stop);
     CloseHandle(stop);
-    if (running != nullptr) {
-        const DWORD wait = WaitForSingleObject(running, kStopWaitMs);
-        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
-            ReleaseMutex(running);
-        CloseHandle(running);
+    const DWORD start = GetTickCount();
+    for (HANDLE process : processes) {
+        const DWORD elapsed = GetTickCount() - start;
+        WaitForSingleObject(process, elapsed < kStopWaitMs ? kStopWaitMs - elapsed : 0);
+        CloseHandle(process);
     }
     return 0;
 }
@@ -70,11 +90,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     const std::vector<std::string> arguments = StandinCommandLine::Arguments();
     const std::string command = arguments.empty() ? std::string("start") : Lower(arguments[0]);
     const std::string stopName = "HaldrexStandinService.stop." + log.ExeName();
-    const std::string runningName = "HaldrexStandinService.running." + log.ExeName();
     if (command == "start")
-        return RunService(log, stopName, runningName);
+        return RunService(log, stopName);
     if (command == "stop")
-        return StopService(log, stopName, runningName);
+        return StopService(log, stopName);
     log.Write("unknown");
     return 2;
 }
