@@ -1,0 +1,479 @@
+#include "CIconButton.h"
+#include <commctrl.h>
+#include <windowsx.h>
+#include "CDC.h"
+#include "CPen.h"
+#include "CSkinnedDialog.h"
+#include "CWinApp.h"
+
+namespace {
+
+const DWORD kAlignBits = BS_LEFT | BS_RIGHT | BS_CENTER | BS_TOP | BS_BOTTOM | BS_VCENTER;
+
+// The hand for systems before Windows 2000, which have no IDC_HAND: a hand
+// pointing up with a stretched index finger, black outline, white inside; the
+// tip of the finger at (6, 0).
+const BYTE kHandAnd[32 * 4] = {
+    0xFC, 0xFF, 0xFF, 0xFF, 0xF8, 0x7F, 0xFF, 0xFF, 0xF8, 0x7F, 0xFF, 0xFF, 0xF8, 0x7F, 0xFF, 0xFF,
+    0xF8, 0x7F, 0xFF, 0xFF, 0xF8, 0x1F, 0xFF, 0xFF, 0xF8, 0x03, 0xFF, 0xFF, 0xF8, 0x00, 0xFF, 0xFF,
+    0xF8, 0x00, 0x7F, 0xFF, 0x98, 0x00, 0x3F, 0xFF, 0x08, 0x00, 0x3F, 0xFF, 0x00, 0x00, 0x3F, 0xFF,
+    0x80, 0x00, 0x1F, 0xFF, 0xC0, 0x00, 0x3F, 0xFF, 0xC0, 0x00, 0x3F, 0xFF, 0xE0, 0x00, 0x3F, 0xFF,
+    0xE0, 0x00, 0x7F, 0xFF, 0xF0, 0x00, 0x7F, 0xFF, 0xF0, 0x00, 0xFF, 0xFF, 0xF8, 0x00, 0xFF, 0xFF,
+    0xF8, 0x00, 0xFF, 0xFF, 0xF8, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+const BYTE kHandXor[32 * 4] = {
+    0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
+    0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x03, 0x60, 0x00, 0x00, 0x03, 0x6C, 0x00, 0x00,
+    0x03, 0x6D, 0x00, 0x00, 0x03, 0x6D, 0x80, 0x00, 0x63, 0xFF, 0x80, 0x00, 0x73, 0xFF, 0x80, 0x00,
+    0x37, 0xFF, 0xC0, 0x00, 0x1F, 0xFF, 0x80, 0x00, 0x1F, 0xFF, 0x80, 0x00, 0x0F, 0xFF, 0x80, 0x00,
+    0x0F, 0xFF, 0x00, 0x00, 0x07, 0xFF, 0x00, 0x00, 0x07, 0xFE, 0x00, 0x00, 0x03, 0xFE, 0x00, 0x00,
+    0x03, 0xFE, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+};
+
+bool IsNt5OrLater()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT &&
+           version.dwMajorVersion >= 5;
+}
+
+HICON LoadIconResource(HINSTANCE module, UINT id)
+{
+    return static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, 0));
+}
+
+}  // namespace
+
+const MessageEntry CIconButton::messageEntries[] = {
+    OnMessage(WM_MOUSELEAVE, &CIconButton::OnMouseLeave),
+    OnMessage(kMouseEnterMessage, &CIconButton::OnMouseEnter),
+    OnMessage(WM_MOUSEMOVE, &CIconButton::OnMouseMove),
+    OnMessage(WM_SETCURSOR, &CIconButton::OnSetCursor),
+    OnMessage(WM_ERASEBKGND, &CIconButton::OnEraseBkgnd),
+    OnReflected(WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC, &CIconButton::OnReflectedCtlColor),
+    OnMessage(WM_KILLFOCUS, &CIconButton::OnKillFocus),
+};
+const MessageMap CIconButton::messageMap = MakeMessageMap(&CButton::messageMap, CIconButton::messageEntries);
+const MessageMap* CIconButton::GetMessageMap() const { return &messageMap; }
+
+CIconButton::CIconButton()
+    : hover_(false),
+      pressed_(false),
+      focused_(false),
+      disabled_(false),
+      look_(0),
+      lastStyle_(0),
+      needsBackground_(true),
+      twoIcons_(false),
+      hotIcon_(nullptr),
+      normalIcon_(nullptr),
+      grayIcon_(nullptr),
+      iconWidth_(0),
+      iconHeight_(0),
+      face_("Verdana"),
+      height_(12),
+      bold_(false),
+      italic_(false),
+      underline_(false),
+      normalText_(RGB(0, 0, 0)),
+      hotText_(RGB(0, 0, 200)),
+      pressedText_(RGB(200, 0, 0)),
+      background_(RGB(255, 255, 255)),
+      border_(RGB(0, 0, 0)),
+      drawBorder_(true),
+      transparent_(true),
+      brush_(nullptr),
+      cursor_(nullptr),
+      ownsCursor_(false)
+{
+    SetHandCursor(TRUE);
+}
+
+CIconButton::~CIconButton()
+{
+    FreeIcons();
+    FreeCursor();
+}
+
+void CIconButton::FreeIcons()
+{
+    for (HICON* icon : {&hotIcon_, &normalIcon_, &grayIcon_}) {
+        if (*icon) DestroyIcon(*icon);
+        *icon = nullptr;
+    }
+}
+
+void CIconButton::FreeCursor()
+{
+    if (cursor_ && ownsCursor_) DestroyCursor(cursor_);
+    cursor_ = nullptr;
+    ownsCursor_ = false;
+}
+
+void CIconButton::Repaint()
+{
+    if (m_hWnd) Invalidate(TRUE);
+}
+
+void CIconButton::SetIcon(UINT hotIconId, UINT normalIconId)
+{
+    HINSTANCE module = CWinApp::GetResourceHandle();
+    if (!FindResourceA(module, MAKEINTRESOURCEA(hotIconId), RT_GROUP_ICON)) module = GetModuleHandleA(nullptr);
+    FreeIcons();
+    twoIcons_ = normalIconId != 0;
+    hotIcon_ = LoadIconResource(module, hotIconId);
+    normalIcon_ = LoadIconResource(module, twoIcons_ ? normalIconId : hotIconId);
+    grayIcon_ = normalIcon_ ? CreateGrayIcon(normalIcon_) : nullptr;
+
+    iconWidth_ = iconHeight_ = 0;
+    ICONINFO info = {};
+    if (hotIcon_ && GetIconInfo(hotIcon_, &info)) {
+        // Icons have their hotspot in the middle.
+        iconWidth_ = static_cast<BYTE>(info.xHotspot * 2);
+        iconHeight_ = static_cast<BYTE>(info.yHotspot * 2);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
+    Repaint();
+}
+
+HICON CIconButton::CreateGrayIcon(HICON icon)
+{
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info)) return nullptr;
+    CBitmap color;
+    CBitmap mask;
+    color.Attach(info.hbmColor);
+    mask.Attach(info.hbmMask);
+    BITMAP description = {};
+    if (!color.m_hObject || !GetObjectA(color, sizeof(description), &description)) return nullptr;
+
+    CBitmap gray;
+    if (!gray.CreateBitmap(description.bmWidth, description.bmHeight, description.bmPlanes,
+                           description.bmBitsPixel, nullptr)) {
+        return nullptr;
+    }
+    {
+        CDC source;
+        CDC target;
+        if (!source.CreateCompatibleDC(nullptr) || !target.CreateCompatibleDC(nullptr)) return nullptr;
+        source.SelectObject(color);
+        target.SelectObject(gray);
+        for (int y = 0; y < description.bmHeight; ++y) {
+            for (int x = 0; x < description.bmWidth; ++x) {
+                COLORREF pixel = GetPixel(source, x, y);
+                if ((pixel & 0xFFFFFF) == 0) {
+                    SetPixel(target, x, y, RGB(0, 0, 0));
+                    continue;
+                }
+                // 0.299 R + 0.587 G + 0.114 B, truncated; integer arithmetic keeps
+                // exact values such as white at 255.
+                int level = (299 * GetRValue(pixel) + 587 * GetGValue(pixel) + 114 * GetBValue(pixel)) / 1000;
+                SetPixel(target, x, y, RGB(level, level, level));
+            }
+        }
+    }  // the bitmaps leave the contexts here
+    ICONINFO grayInfo = {TRUE, info.xHotspot, info.yHotspot, mask, gray};
+    return CreateIconIndirect(&grayInfo);
+}
+
+void CIconButton::SetStyle(const char* face, int height, BOOL bold, BOOL italic, BOOL underline,
+                           COLORREF normalText, COLORREF hotText, COLORREF pressedText, COLORREF background,
+                           COLORREF border, BOOL transparent, BOOL drawBorder, UINT alignStyle, BOOL handCursor)
+{
+    if (face && *face) face_ = face;
+    if (height != 0) height_ = height;
+    bold_ = bold != FALSE;
+    italic_ = italic != FALSE;
+    underline_ = underline != FALSE;
+    normalText_ = normalText;
+    hotText_ = hotText;
+    pressedText_ = pressedText;
+    background_ = background;
+    border_ = border;
+    transparent_ = transparent != FALSE;
+    drawBorder_ = drawBorder != FALSE;
+    if (m_hWnd) ModifyStyle(kAlignBits, alignStyle & kAlignBits);
+    SetHandCursor(handCursor);
+    BuildFont();
+    BuildBrush();
+    Repaint();
+}
+
+void CIconButton::SetFont(const char* face, int height, BOOL bold, BOOL italic, BOOL underline)
+{
+    if (face && *face) face_ = face;
+    if (height != 0) height_ = height;
+    bold_ = bold != FALSE;
+    italic_ = italic != FALSE;
+    underline_ = underline != FALSE;
+    BuildFont();
+    Repaint();
+}
+
+void CIconButton::SetColors(COLORREF normalText, COLORREF hotText, COLORREF pressedText, COLORREF background,
+                            COLORREF border)
+{
+    normalText_ = normalText;
+    hotText_ = hotText;
+    pressedText_ = pressedText;
+    background_ = background;
+    border_ = border;
+    BuildBrush();
+    Repaint();
+}
+
+void CIconButton::SetTransparent(BOOL transparent)
+{
+    transparent_ = transparent != FALSE;
+    BuildBrush();
+    Repaint();
+}
+
+void CIconButton::SetDrawBorder(BOOL drawBorder)
+{
+    drawBorder_ = drawBorder != FALSE;
+    Repaint();
+}
+
+void CIconButton::SetAlign(UINT alignStyle)
+{
+    if (m_hWnd) ModifyStyle(kAlignBits, alignStyle & kAlignBits);
+    Repaint();
+}
+
+void CIconButton::SetHandCursor(BOOL hand)
+{
+    FreeCursor();
+    if (!hand) return;
+    if (IsNt5OrLater()) {
+        cursor_ = LoadCursor(nullptr, IDC_HAND);
+    } else {
+        cursor_ = CreateCursor(GetModuleHandleA(nullptr), 6, 0, 32, 32, kHandAnd, kHandXor);
+        ownsCursor_ = cursor_ != nullptr;
+    }
+}
+
+void CIconButton::SetTooltipText(const char* text, BOOL activate)
+{
+    if (!m_hWnd) return;
+    if (!tooltip_.m_hWnd) {
+        if (!tooltip_.Create(this)) return;
+        tooltip_.AddTool(this, text);
+        tooltip_.SetMaxTipWidth(400);  // long tips wrap
+    }
+    tooltip_.UpdateTipText(text, this);
+    tooltip_.Activate(activate);
+}
+
+void CIconButton::BuildFont()
+{
+    font_.CreateSwissFont(face_, height_, bold_ ? FW_BOLD : FW_NORMAL, italic_, underline_);
+}
+
+void CIconButton::BuildBrush()
+{
+    solidBrush_.DeleteObject();
+    if (transparent_) {
+        brush_ = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        return;
+    }
+    solidBrush_.CreateSolidBrush(background_ == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_BTNFACE)
+                                                                           : background_);
+    brush_ = solidBrush_;
+}
+
+void CIconButton::PreSubclassWindow()
+{
+    LOGFONTA current = {};
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    if (font && GetObjectA(font, sizeof(current), &current)) {
+        face_ = current.lfFaceName;
+        height_ = current.lfHeight;
+    }
+    BuildFont();
+    BuildBrush();
+    SendMessage(BM_SETSTYLE, (GetStyle() & 0xFF) | BS_OWNERDRAW, TRUE);
+    CButton::PreSubclassWindow();
+}
+
+void CIconButton::PaintParentBackground(const RECT& clientRect)
+{
+    RECT screen = clientRect;
+    ClientToScreen(&screen);
+    if (CSkinnedDialog* dialog = dynamic_cast<CSkinnedDialog*>(GetParent())) dialog->PaintBackground(screen);
+}
+
+void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    CPen borderPen;  // before the context, which puts the old pen back first
+    if (drawBorder_) borderPen.CreatePen(PS_SOLID, 1, border_);
+    CDC dc(item->hDC);
+    const RECT r = item->rcItem;
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+
+    SetBkMode(dc, TRANSPARENT);
+    pressed_ = (item->itemState & ODS_SELECTED) != 0;
+    focused_ = (item->itemState & ODS_FOCUS) != 0;
+    disabled_ = (item->itemState & ODS_DISABLED) != 0;
+    if (pressed_) {
+        look_ = -1;
+    } else {
+        look_ = hover_ || focused_ ? 1 : 0;
+    }
+
+    const DWORD style = GetStyle();
+    const bool centreX = (style & BS_CENTER) == BS_CENTER || (style & BS_CENTER) == 0;
+    const bool right = !centreX && (style & BS_RIGHT) != 0;
+    const bool centreY = (style & BS_VCENTER) == BS_VCENTER || (style & BS_VCENTER) == 0;
+    const bool bottom = !centreY && (style & BS_BOTTOM) != 0;
+
+    if (style != lastStyle_ || needsBackground_ || (focused_ && twoIcons_ && hover_)) {
+        if (transparent_) {
+            PaintParentBackground(r);
+        } else {
+            FillRect(dc, &r, brush_);
+        }
+        lastStyle_ = style;
+        needsBackground_ = false;
+    }
+
+    // The icon goes through a memory copy of what is on screen, so it does not flicker.
+    int iconX = r.left;
+    int iconY = r.top;
+    if (centreX) {
+        iconX += (r.right - iconWidth_ - r.left) / 2;
+    } else if (right) {
+        iconX = r.right - iconWidth_;
+    }
+    if (centreY) {
+        iconY += (r.bottom - iconHeight_ - r.top) / 2;
+    } else if (bottom) {
+        iconY = r.bottom - iconHeight_;
+    }
+    HICON icon = disabled_ ? grayIcon_ : (look_ == 1 ? hotIcon_ : normalIcon_);
+    if (icon) {
+        CBitmap buffer;
+        buffer.CreateCompatibleBitmap(dc, width, height);
+        CDC memory;
+        if (buffer.m_hObject && memory.CreateCompatibleDC(dc)) {
+            memory.SelectObject(buffer);
+            BitBlt(memory, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
+            DrawStateA(memory, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, iconX - r.left,
+                       iconY - r.top, 0, 0, DST_ICON);
+            BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
+        }
+    }
+
+    CString text = GetWindowText();
+    dc.SelectObject(font_);
+    COLORREF color = look_ < 0 ? pressedText_ : (look_ > 0 ? hotText_ : normalText_);
+    SetTextColor(dc, disabled_ ? GetSysColor(COLOR_GRAYTEXT) : color);
+    UINT flags = (centreX ? DT_CENTER : (right ? DT_RIGHT : DT_LEFT)) |
+                 (centreY ? DT_VCENTER : (bottom ? DT_BOTTOM : DT_TOP));
+    if (text.Find('\n') < 0) flags |= DT_SINGLELINE;
+    RECT textRect = r;
+    if (!centreX) {
+        const int inset = 2 + (centreY ? iconWidth_ : 0);
+        if (right) {
+            textRect.right -= inset;
+        } else {
+            textRect.left += inset;
+        }
+    }
+    if (!centreY) {
+        const int inset = 2 + iconHeight_;
+        if (bottom) {
+            textRect.bottom -= inset;
+        } else {
+            textRect.top += inset;
+        }
+    }
+    DrawTextA(dc, text, -1, &textRect, flags);
+
+    if (drawBorder_) {
+        dc.SelectObject(borderPen);
+        dc.SelectObject(GetStockObject(NULL_BRUSH));
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    }
+}
+
+LRESULT CIconButton::OnMouseMove(WPARAM, LPARAM lParam)
+{
+    Default();
+    RECT client;
+    GetClientRect(&client);
+    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const bool inside = PtInRect(&client, point) != FALSE;
+    if (!hover_ && inside) {
+        SendMessage(kMouseEnterMessage);
+    } else if (hover_ && !inside) {
+        SendMessage(WM_MOUSELEAVE);
+    }
+    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, HOVER_DEFAULT};
+    _TrackMouseEvent(&track);
+    return 0;
+}
+
+LRESULT CIconButton::OnMouseEnter(WPARAM, LPARAM)
+{
+    hover_ = true;
+    if (twoIcons_) needsBackground_ = true;
+    Repaint();
+    return 0;
+}
+
+LRESULT CIconButton::OnMouseLeave(WPARAM, LPARAM)
+{
+    hover_ = false;
+    if (twoIcons_) needsBackground_ = true;
+    Repaint();
+    return 0;
+}
+
+LRESULT CIconButton::OnSetCursor(WPARAM, LPARAM)
+{
+    if (!cursor_) return Default();
+    ::SetCursor(cursor_);
+    return TRUE;
+}
+
+LRESULT CIconButton::OnEraseBkgnd(WPARAM, LPARAM)
+{
+    if (transparent_) return TRUE;
+    BuildBrush();
+    return Default();
+}
+
+LRESULT CIconButton::OnReflectedCtlColor(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(brush_); }
+
+LRESULT CIconButton::OnKillFocus(WPARAM, LPARAM)
+{
+    Default();
+    if (twoIcons_) needsBackground_ = true;
+    return 0;
+}
+
+LRESULT CIconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The old text is painted over by the background at the next drawing.
+    if (message == WM_SETTEXT) needsBackground_ = true;
+    return CButton::WindowProc(message, wParam, lParam);
+}
+
+BOOL CIconButton::PreTranslateMessage(MSG* msg)
+{
+    if (tooltip_.m_hWnd && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+        tooltip_.RelayEvent(msg);
+    }
+    // A quick second click counts as a click: owner-drawn buttons would
+    // otherwise only report a double click.
+    if (msg->message == WM_LBUTTONDBLCLK) msg->message = WM_LBUTTONDOWN;
+    return CButton::PreTranslateMessage(msg);
+}

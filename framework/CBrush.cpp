@@ -1,0 +1,3 @@
+#include "CBrush.h"
+
+BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }

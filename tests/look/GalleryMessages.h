@@ -1,0 +1,34 @@
+#pragma once
+#include <windows.h>
+
+// Requests the tests send to the gallery's dialog.
+namespace GalleryMessages {
+// wParam: a button id. Answers how many clicks (BN_CLICKED) the button reported.
+const UINT kClickCount = WM_APP + 1;
+// wParam: 0 the suite's colours, 1 the alternative set below. Calls SetColors.
+const UINT kSetColors = WM_APP + 2;
+// Describes the cursor the gallery's thread shows now: byte 0 flags (1 a cursor
+// is shown, 2 it is the system's IDC_HAND), byte 1 hotspot x, byte 2 hotspot y,
+// byte 3 width.
+const UINT kDescribeCursor = WM_APP + 3;
+// wParam: picture mode, lParam: bitmap resource. Answers SetBackgroundBitmap's result.
+const UINT kSetPicture = WM_APP + 4;
+// wParam: a link id. Answers whether the link was marked visited.
+const UINT kIsVisited = WM_APP + 5;
+
+const DWORD kCursorShown = 1;
+const DWORD kCursorIsSystemHand = 2;
+
+const COLORREF kAltBackground = RGB(255, 255, 200);
+const COLORREF kAltBorder = RGB(0, 0, 255);
+const COLORREF kAltText = RGB(0, 128, 0);
+const COLORREF kAltCaptionBar = RGB(0, 0, 160);
+const COLORREF kAltCaptionText = RGB(255, 255, 0);
+
+// Colours the gallery gives its links.
+const COLORREF kLinkNormal = RGB(0, 0, 238);
+const COLORREF kLinkHover = RGB(255, 0, 0);
+const COLORREF kLinkVisited = RGB(85, 26, 139);
+
+const char kCaption[] = "Haldrex look gallery";
+}  // namespace GalleryMessages
