@@ -28,10 +28,12 @@ public:
     };
 
 private:
-    ProfileFile() = default;
-    ~ProfileFile() = default;
+    ProfileFile();
+    ~ProfileFile();
+    ProfileFile(const ProfileFile&) = delete;
+    ProfileFile& operator=(const ProfileFile&) = delete;
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
 };
 
 // Owner of a loaded profile: releases it when it goes out of scope.

@@ -1,0 +1,463 @@
+// Reading, writing and saving INI files held in memory by ProfileFile.
+#include "ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "ScratchFolder.h"
+
+namespace {
+
+// Lines are joined with CR LF, as the files are stored on disk.
+std::string Crlf(std::initializer_list<const char*> lines, bool lastLineEnd = true)
+{
+    std::string text;
+    size_t i = 0;
+    for (const char* line : lines) {
+        text += line;
+        if (++i < lines.size() || lastLineEnd) text += "\r\n";
+    }
+    return text;
+}
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    ProfilePtr LoadBytes(const std::string& bytes)
+    {
+        ScratchFolder::WriteBytes(path_, bytes);
+        return ProfilePtr(ProfileFile::Load(path_.c_str()));
+    }
+    std::string Saved() const { return ScratchFolder::ReadBytes(path_); }
+
+    ScratchFolder folder_;
+    std::string path_ = folder_.File("settings.ini");
+};
+
+const std::string kSettings = Crlf({
+    "; settings of the console",
+    "[Settings]",
+    "AutoMin = 1",
+    "  First Time=  7  ",
+    "Name = \"Haldrex  Suite\"",
+    "Plain = Haldrex  Suite",
+    "Open = \"half open",
+    "Close = closed\"",
+    "a=",
+    "ab=",
+    "#hash = 5",
+    "  ;comment = 9",
+    "Dup = first",
+    "Dup = second",
+    "Word = abc",
+    "Hex = 1f",
+    "Ratio = 2.5",
+    "Ref = %Other:Target",
+    "Bad = %:",
+    "Loop1 = %Settings:Loop2",
+    "Loop2 = %Other:Loop3",
+    "Self = %Settings:Self",
+    "Missing = %Other:Nothing",
+    "Chain = %Other:Next",
+    "Quoted = \"%Other:Target\"",
+    "[ Spaced Name ]",
+    "inside = 1",
+    "[settings]",
+    "second = 2",
+    "[Other]",
+    "Target = \"from other\"",
+    "Next = %Settings:Ref",
+    "Loop3 = %Settings:Loop1",
+});
+
+struct StringRead {
+    const char* section;
+    const char* key;
+    int result;
+    const char* text;   // expected buffer, or nullptr when it stays as it was
+};
+
+TEST_F(ProfileFileTest, StringReadsFollowTheLineRules)
+{
+    const StringRead cases[] = {
+        {"Settings", "AutoMin", 1, "1"},
+        {"SETTINGS", "automin", 1, "1"},                // names ignore case
+        {"Settings", "FirstTime", 1, "7"},              // blanks in keys vanish
+        {"Settings", "First Time", -2, nullptr},
+        {"Settings", "Name", 1, "Haldrex  Suite"},      // quotes keep blanks
+        {"Settings", "Plain", 1, "HaldrexSuite"},
+        {"Settings", "Open", 1, "half open"},           // unclosed quote: opening one dropped
+        {"Settings", "Close", 1, "closed\""},           // only a closing quote: kept
+        {"Settings", "a", -2, nullptr},                 // "a=" is no key line
+        {"Settings", "ab", 1, ""},                      // empty value
+        {"Settings", "#hash", 1, "5"},                  // '#' starts no comment
+        {"Settings", ";comment", -2, nullptr},
+        {"Settings", "Dup", 1, "first"},
+        {"Settings", "Ref", 1, "from other"},
+        {"Settings", "Chain", 1, "from other"},         // two references in a row
+        {"Settings", "Quoted", 1, "%Other:Target"},     // quoted: not a reference
+        {"Settings", "Bad", -2, nullptr},
+        {"Settings", "Loop1", -2, nullptr},             // cycle through another section
+        {"Settings", "Self", -2, nullptr},
+        {"Settings", "Missing", -2, nullptr},
+        {"Settings", "second", -2, nullptr},            // only the first [Settings] counts
+        {"Settings", "inside", -2, nullptr},            // range ends at the next header
+        {" Spaced Name ", "inside", 1, "1"},
+        {"SpacedName", "inside", -1, nullptr},
+        {"Nowhere", "AutoMin", -1, nullptr},
+    };
+    ProfilePtr profile = LoadBytes(kSettings);
+    ASSERT_TRUE(profile);
+    for (const StringRead& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        char buffer[64] = "untouched";
+        EXPECT_EQ(c.result, ProfileFile::GetValue(profile.get(), c.section, c.key, buffer,
+                                                  sizeof buffer, "%s"));
+        EXPECT_STREQ(c.text ? c.text : "untouched", buffer);
+    }
+}
+
+TEST_F(ProfileFileTest, ReferenceIsPlainTextWhenNotFollowed)
+{
+    ProfilePtr profile = LoadBytes(kSettings);
+    char buffer[64] = "";
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "Settings", "Ref", buffer, sizeof buffer,
+                                       "%s", false));
+    EXPECT_STREQ("%Other:Target", buffer);
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "Settings", "Self", buffer, sizeof buffer,
+                                       "%s", false));
+}
+
+TEST_F(ProfileFileTest, NumberReadsUseScanfAndKeepTheDefaultOnFailure)
+{
+    ProfilePtr profile = LoadBytes(kSettings);
+    struct {
+        const char* key;
+        const char* format;
+        int expected;
+    } cases[] = {
+        {"AutoMin", "%d", 1},
+        {"FirstTime", "%d", 7},
+        {"Hex", "%x", 0x1f},
+        {"Word", "%d", -99},    // a word: still 1, the default stays
+        {"ab", "%d", -99},      // empty value
+        {"Name", "%d", -99},    // quoted
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        int value = -99;
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "Settings", c.key, &value, sizeof value,
+                                           c.format));
+        EXPECT_EQ(c.expected, value);
+    }
+    float ratio = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "Settings", "Ratio", &ratio, sizeof ratio,
+                                       "%f"));
+    EXPECT_FLOAT_EQ(2.5f, ratio);
+    char letters[3] = {'-', '-', '-'};
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "Settings", "Word", letters, 2, "%2c"));
+    EXPECT_EQ(std::string("ab-"), std::string(letters, 3));
+}
+
+TEST_F(ProfileFileTest, BufferCapacityIsNeverExceeded)
+{
+    const std::string longValue(1000, 'v');
+    ProfilePtr profile = LoadBytes(Crlf({"[S]", ("Long=" + longValue).c_str(), "N=12"}));
+    ASSERT_TRUE(profile);
+
+    char buffer[300];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Long", buffer, 260, "%s"));
+    EXPECT_EQ(std::string(259, 'v'), buffer);
+    EXPECT_EQ('#', buffer[260]);
+
+    char one = '#';
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Long", &one, 1, "%s"));
+    EXPECT_EQ('\0', one);
+    one = '#';
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", "Long", &one, 0, "%s"));
+    EXPECT_EQ('#', one);
+
+    // Formats that would write more than the buffer holds, or more or other
+    // than one value, are refused before anything is written.
+    const struct {
+        const char* format;
+        size_t size;
+    } refused[] = {
+        {"%d", sizeof(int) - 1}, {"%lld", 4}, {"%lf", 4}, {"%3c", 2}, {"%n", 64},
+        {"%[0-9]", 64}, {"%*d", 64}, {"%d%d", 64}, {"x%d", 64}, {"%d ", 64},
+        {"%Lf", 64}, {"%p", 64}, {"", 64},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.format);
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", "N", buffer, c.size, c.format));
+        EXPECT_EQ(std::string(sizeof buffer, '#'), std::string(buffer, sizeof buffer));
+    }
+    short small = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "N", &small, sizeof small, "%hd"));
+    EXPECT_EQ(12, small);
+    long long wide = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "N", &wide, sizeof wide, "%lld"));
+    EXPECT_EQ(12, wide);
+}
+
+TEST_F(ProfileFileTest, PhysicalLinesLongerThan1023AreReadAsPieces)
+{
+    // The first piece holds the key and 1018 characters of its value; the
+    // second piece of the same physical line is read as a key line of its own.
+    const std::string line = "Long=" + std::string(1018, 'x') + "Hidden=1";
+    ProfilePtr profile = LoadBytes(Crlf({"[S]", line.c_str()}));
+    ASSERT_TRUE(profile);
+    char buffer[1024];
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Long", buffer, sizeof buffer, "%s"));
+    EXPECT_EQ(std::string(1018, 'x'), buffer);
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Hidden", buffer, sizeof buffer, "%s"));
+    EXPECT_STREQ("1", buffer);
+}
+
+TEST_F(ProfileFileTest, EveryOperationAcceptsAMissingProfile)
+{
+    ProfilePtr missing(ProfileFile::Load(folder_.File("absent.ini").c_str()));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(ScratchFolder::Exists(folder_.File("absent.ini")));   // not created
+    char buffer[8] = "";
+    int value = 1;
+    EXPECT_EQ(-1, ProfileFile::GetValue(nullptr, "S", "K", buffer, sizeof buffer, "%s"));
+    EXPECT_EQ(-1, ProfileFile::SetValue(nullptr, "S", "K", &value, "%d"));
+    EXPECT_EQ(-1, ProfileFile::Save(nullptr));
+    ProfileFile::Release(nullptr);
+}
+
+// Files that must come back byte for byte when loaded and saved untouched.
+TEST_F(ProfileFileTest, UntouchedFilesRoundTripByteForByte)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"comments, tabs and odd spacing",
+         Crlf({";; Haldrex console", "[Settings]", "\tAutoMin\t=\t1  ", "  ; Plugin0001 = old.dll",
+               "Plugin0001=  tethra plug.dll ", "", "   ", "[ Lang Support ]",
+               "IDS_OK = \"  OK  \"", "IDS_X=\"half", "=starts with equals", "# not a comment"})},
+        {"no line end at the end", Crlf({"[A]", "k=v"}, false)},
+        {"long lines", Crlf({"[A]", ("k=" + std::string(3000, 'q')).c_str(),
+                             std::string(1023, 'z').c_str(), std::string(1022, 'y').c_str(),
+                             ("m=" + std::string(2044, 'w')).c_str()})},
+        {"line of exactly 1023 characters at the end", std::string(1023, 'e')},
+        {"lone carriage returns", "[A]\rk=1\r\r\nj=2\r\r\r\n\r"},
+        {"bytes above 127 and control characters", "[\x8a\x9f]\r\n\x95\\=\x1a\x01\r\n\xff"},
+        {"empty file", ""},
+        {"only line ends", "\r\n\r\n\r\n"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ProfilePtr profile = LoadBytes(file.bytes);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+        EXPECT_EQ(file.bytes, Saved());
+    }
+}
+
+TEST_F(ProfileFileTest, SaveWritesCrLfLineEnds)
+{
+    ProfilePtr profile = LoadBytes("[A]\nk=1\n\nj = 2");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ("[A]\r\nk=1\r\n\r\nj = 2", Saved());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
+}
+
+struct Write {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* format;
+    const void* value;
+    std::string after;
+};
+
+const int kZero = 0;
+const int kNegative = -42;
+const float kHalf = 2.5f;
+const char kLetter = 'Q';
+
+TEST_F(ProfileFileTest, WritesChangeOnlyTheirLine)
+{
+    const std::string base = Crlf({"; keep me", "[Settings]", "  AutoMin =  1  ; not a comment",
+                                   "\tName = x", "[Other]", "Target = t"});
+    const Write cases[] = {
+        {"existing line is rewritten in place", base, "settings", "AUTOMIN", "%d", &kZero,
+         Crlf({"; keep me", "[Settings]", "AUTOMIN\t= 0", "\tName = x", "[Other]", "Target = t"})},
+        {"new key goes directly under the header", base, "Other", "Fresh", "%d", &kNegative,
+         Crlf({"; keep me", "[Settings]", "  AutoMin =  1  ; not a comment", "\tName = x",
+               "[Other]", "Fresh\t= -42", "Target = t"})},
+        {"string with a blank is quoted", base, "Settings", "Name", "%s", "two words",
+         Crlf({"; keep me", "[Settings]", "  AutoMin =  1  ; not a comment",
+               "Name\t= \"two words\"", "[Other]", "Target = t"})},
+        {"string with a tab is quoted", base, "Settings", "Name", "%s", "a\tb",
+         Crlf({"; keep me", "[Settings]", "  AutoMin =  1  ; not a comment", "Name\t= \"a\tb\"",
+               "[Other]", "Target = t"})},
+        {"empty string", base, "Settings", "Name", "%s", "",
+         Crlf({"; keep me", "[Settings]", "  AutoMin =  1  ; not a comment", "Name\t= ",
+               "[Other]", "Target = t"})},
+        {"missing section after a final line end: blank line, header, key", base, "New", "Key",
+         "%s", "v", base + Crlf({"", "[New]", "Key\t= v"})},
+        {"missing section without a final line end", "[A]\r\nk=1", "New", "Key", "%d", &kZero,
+         Crlf({"[A]", "k=1", "[New]", "Key\t= 0"})},
+        {"file without any section", "; only a comment\r\n", "New", "Key", "%d", &kZero,
+         Crlf({"; only a comment", "", "[New]", "Key\t= 0"})},
+        {"last of two equal keys is rewritten", Crlf({"[S]", "Dup=1", "Dup=2", "Other=3"}), "S",
+         "Dup", "%d", &kZero, Crlf({"[S]", "Dup=1", "Dup\t= 0", "Other=3"})},
+        {"only the first of two equal sections is written", Crlf({"[S]", "a=1", "[s]", "b=2"}),
+         "S", "b", "%d", &kZero, Crlf({"[S]", "b\t= 0", "a=1", "[s]", "b=2"})},
+        {"write through a reference changes the other key",
+         Crlf({"[S]", "Ref = %T:Target", "[T]", "Target = old"}), "S", "Ref", "%d", &kZero,
+         Crlf({"[S]", "Ref = %T:Target", "[T]", "Target\t= 0"})},
+        {"reference to a missing section creates it",
+         Crlf({"[S]", "Ref = %T:Target"}), "S", "Ref", "%d", &kZero,
+         Crlf({"[S]", "Ref = %T:Target", "", "[T]", "Target\t= 0"})},
+        {"float is written as a double", Crlf({"[S]"}), "S", "F", "%.2f", &kHalf,
+         Crlf({"[S]", "F\t= 2.50"})},
+        {"character", Crlf({"[S]"}), "S", "C", "%c", &kLetter, Crlf({"[S]", "C\t= Q"})},
+        {"integer with width", Crlf({"[S]"}), "S", "N", "%05d", &kNegative,
+         Crlf({"[S]", "N\t= -0042"})},
+    };
+    for (const Write& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfilePtr profile = LoadBytes(c.before);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), c.section, c.key, c.value, c.format));
+        EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+        EXPECT_EQ(c.after, Saved());
+    }
+}
+
+TEST_F(ProfileFileTest, WrittenValuesReadBackAsWritten)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[Settings]"}));
+    const char* texts[] = {"two  words", "\ttabbed", "plain", "", "quote\"inside"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "Settings", "Text", text, "%s"));
+        char buffer[64] = "";
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "Settings", "Text", buffer,
+                                           sizeof buffer, "%s"));
+        EXPECT_STREQ(text, buffer);
+    }
+    const int number = 123456;
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "New", "Number", &number, "%d"));
+    int back = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "new", "number", &back, sizeof back, "%d"));
+    EXPECT_EQ(number, back);
+}
+
+TEST_F(ProfileFileTest, RefusedWritesLeaveTheProfileAsItWas)
+{
+    const std::string before = Crlf({"[S]", "Bad = %:", "Loop = %S:Back", "Back = %S:Loop",
+                                     "Keep = 1"});
+    const std::string longText(1023 - std::strlen("Keep\t= \n") + 1, 'x');
+    const std::string fitting(longText.size() - 1, 'x');
+    const struct {
+        const char* name;
+        const char* section;
+        const char* key;
+        const void* value;
+        const char* format;
+    } cases[] = {
+        {"malformed reference", "S", "Bad", &kZero, "%d"},
+        {"reference cycle", "S", "Loop", &kZero, "%d"},
+        {"line longer than 1023 characters", "S", "Keep", longText.c_str(), "%s"},
+        {"long line into a new section", "New", "Keep", longText.c_str(), "%s"},
+        {"line end inside the value", "S", "Keep", "one\ntwo", "%s"},
+        {"two conversions", "S", "Keep", &kZero, "%d%d"},
+        {"%n", "S", "Keep", &kZero, "%n"},
+        {"format that does not end in its conversion", "New", "Keep", &kZero, "%d items"},
+        {"wide string", "S", "Keep", "x", "%S"},
+        {"no value", "S", "Keep", nullptr, "%d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfilePtr profile = LoadBytes(before);
+        ASSERT_TRUE(profile);
+        EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), c.section, c.key, c.value, c.format));
+        EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+        EXPECT_EQ(before, Saved());
+    }
+    ProfilePtr profile = LoadBytes(before);
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "Keep", fitting.c_str(), "%s"));
+}
+
+TEST_F(ProfileFileTest, SavedFileHoldsMemoryChangesOnlyAfterSave)
+{
+    const std::string before = Crlf({"[S]", "k=1"});
+    {
+        ProfilePtr profile = LoadBytes(before);
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "k", &kZero, "%d"));
+        EXPECT_EQ(before, Saved());
+    }
+    EXPECT_EQ(before, Saved());   // released without saving: change dropped
+}
+
+// A save that fails in any step leaves the old file exactly as it was and no
+// temporary file behind.
+TEST_F(ProfileFileTest, FailedSaveKeepsTheOldFile)
+{
+    const std::string before = Crlf({"; precious", "[Settings]", "Plugin0001 = a.dll"});
+
+    ProfilePtr profile = LoadBytes(before);
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "Settings", "Plugin0001", "b.dll", "%s"));
+    ScratchFolder::SetReadOnly(path_, true);
+    EXPECT_EQ(-1, ProfileFile::Save(profile.get()));
+    ScratchFolder::SetReadOnly(path_, false);
+    EXPECT_EQ(before, Saved());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
+
+    // Once the file may be written again the same profile saves.
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(Crlf({"; precious", "[Settings]", "Plugin0001\t= b.dll"}), Saved());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
+}
+
+#ifdef _WIN32
+TEST_F(ProfileFileTest, SaveFailsWhileAnotherProgramHoldsTheFileOpen)
+{
+    const std::string before = Crlf({"[Settings]", "Plugin0001 = a.dll"});
+    ProfilePtr profile = LoadBytes(before);
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "Settings", "Plugin0001", "b.dll", "%s"));
+    HANDLE held = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(-1, ProfileFile::Save(profile.get()));
+    CloseHandle(held);
+    EXPECT_EQ(before, Saved());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
+}
+#endif
+
+TEST_F(ProfileFileTest, SaveIntoAVanishedFolderFails)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[S]", "k=1"}));
+    folder_.RemoveNow();
+    ASSERT_FALSE(ScratchFolder::Exists(folder_.Path()));
+    EXPECT_EQ(-1, ProfileFile::Save(profile.get()));
+    EXPECT_FALSE(ScratchFolder::Exists(folder_.Path()));
+}
+
+TEST_F(ProfileFileTest, SaveRecreatesAFileDeletedSinceTheLoad)
+{
+    const std::string bytes = Crlf({"[S]", "k=1"});
+    ProfilePtr profile = LoadBytes(bytes);
+    std::remove(path_.c_str());
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(bytes, Saved());
+}
+
+} // namespace
