@@ -19,6 +19,10 @@ GalleryProcess::GalleryProcess(const std::string& arguments, const std::string& 
         return;
     }
     dialog_ = found;
+    for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect = {};
+        if (IsWindowVisible(child) && GetWindowRect(child, &rect)) controls_.push_back(rect);
+    }
     // Painted once the far corner shows something other than the empty screen.
     RECT client = Client();
     WindowProbe::WaitUntil([&] {
@@ -50,9 +54,8 @@ RECT GalleryProcess::ItemRect(int id) const
 
 bool GalleryProcess::OnControl(POINT point) const
 {
-    for (HWND child = GetWindow(dialog_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        RECT rect = {};
-        if (IsWindowVisible(child) && GetWindowRect(child, &rect) && PtInRect(&rect, point)) return true;
+    for (const RECT& rect : controls_) {
+        if (PtInRect(&rect, point)) return true;
     }
     return false;
 }

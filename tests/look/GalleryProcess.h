@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 #include "ChildProcess.h"
 
 // The look gallery running in its own process for one test: started with the
@@ -23,7 +24,8 @@ public:
     // Client area of the dialog and window rectangle of a control, in screen coordinates.
     RECT Client() const;
     RECT ItemRect(int id) const;
-    // Whether a screen point lies on one of the dialog's controls.
+    // Whether a screen point lies on one of the dialog's controls (where it
+    // was when the gallery became ready).
     bool OnControl(POINT point) const;
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     // Waits until what the gallery shows stops changing.
@@ -35,4 +37,5 @@ public:
 private:
     ChildProcess process_;
     HWND dialog_;
+    std::vector<RECT> controls_;  // screen rectangles, taken once it is ready
 };

@@ -2,6 +2,7 @@
 // asked to open.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,7 +71,15 @@ private:
     bool hadPrevious_ = false;
 };
 
-std::string Argument(int index) { return __argc > index ? __argv[index] : ""; }
+// The test's own arguments (the recording script, its log), GoogleTest's flags left out.
+std::string Argument(int index)
+{
+    for (int i = 1; i < __argc; ++i) {
+        if (strncmp(__argv[i], "--", 2) == 0) continue;
+        if (--index == 0) return __argv[i];
+    }
+    return "";
+}
 
 int CountIn(const GalleryProcess& gallery, int id, COLORREF color)
 {

@@ -99,7 +99,8 @@ TEST(SkinnedDialog, CaptionTextStartsAfterTheRadiusAllowance)
         ASSERT_TRUE(gallery.Ready()) << test.arguments;
         const RECT c = gallery.Client();
         ScreenImage screen(c);
-        const RECT bar = {c.left + 1, c.top + 1, c.left + 120, c.top + 21};
+        // Rows below the rounded corner, through the middle of the text.
+        const RECT bar = {c.left + 1, c.top + 8, c.left + 120, c.top + 18};
         const RECT ink = screen.InkBounds(bar, kCaptionRed);
         EXPECT_EQ(c.left + 1 + test.offset + inkStart, ink.left) << test.arguments;
     }
@@ -225,11 +226,13 @@ TEST(SkinnedDialog, PictureModesPlaceThePicture)
         EXPECT_GT(checked, 0);
     }
 
-    // A bitmap that does not exist answers FALSE and keeps the picture.
+    // A bitmap that does not exist answers FALSE and keeps the picture; the
+    // mode (tiled) applies all the same.
     EXPECT_EQ(FALSE, gallery.Send(kSetPicture, 0, 999));
     gallery.WaitUntilSettled();
     ScreenImage screen(c);
-    EXPECT_EQ(PictureColors::Palette(5, 5), screen.At(At(c, (w - 16) / 2 + 5, (h - 16) / 2 + 5)));
+    const int y = 20 + 16 * ((h - 36) / 16) + 5;  // row 5 of the last whole row of copies
+    for (int x : {5, 21, 100}) EXPECT_EQ(PictureColors::Palette(x % 16, 5), screen.At(At(c, x, y))) << x;
 }
 
 TEST(SkinnedDialog, LabelShowsThePictureOrTheFaceAroundItsText)
@@ -385,8 +388,9 @@ TEST(SkinnedDialog, DragMovesTheWindowFromTheBackgroundOrALabelOnly)
                 GetWindowRect(gallery.Dialog(), &after);
                 return after.left != before.left;
             }, 3000);
-            EXPECT_EQ(before.left + 60, after.left) << test.name;
-            EXPECT_EQ(before.top + 40, after.top) << test.name;
+            // The input's screen scaling may round a pixel off.
+            EXPECT_NEAR(before.left + 60, after.left, 1) << test.name;
+            EXPECT_NEAR(before.top + 40, after.top, 1) << test.name;
         } else {
             GetWindowRect(gallery.Dialog(), &after);
             EXPECT_TRUE(EqualRect(&before, &after)) << test.name;
