@@ -341,11 +341,11 @@ int ProfileFile::Impl::Set(const char* section, const char* key, const void* val
     size_t index = 0;
     bool haveSection = false;
     LineIt noted = lines.end();
-    for (bool redirected = true; redirected;) {
-        redirected = false;
+    for (;;) {
         noted = lines.end();
         haveSection = FindSection(sectionName, &index);
         if (!haveSection) break;
+        bool redirected = false;
         for (LineIt it = sections[index]; it != RangeEnd(index); ++it) {
             const ParsedLine line = Parse(*it);
             if (line.kind != LineClass::Key || !EqualNoCase(line.name, keyName.c_str())) continue;
@@ -360,6 +360,7 @@ int ProfileFile::Impl::Set(const char* section, const char* key, const void* val
             }
             noted = it;
         }
+        if (!redirected) break;
     }
 
     // The new line is built before anything changes, so a refusal leaves the

@@ -15,11 +15,16 @@ public:
     // 1 found; -1 no profile or no such section; -2 no such key, malformed
     // reference or a reference cycle. For string formats at most
     // outputSize - 1 characters are copied and the copy is always terminated.
+    // Other formats must be one scanf conversion whose result fits in
+    // outputSize ("%d", "%x", "%f", "%3c", ...), else -2 and nothing is written;
+    // a value that does not convert answers 1 and leaves the buffer as it was.
     static int GetValue(const ProfileFile* profile, const char* section, const char* key,
                         void* output, size_t outputSize, const char* format,
                         bool followReferences = true);
     // 1 stored in memory; -1 no profile or header not allocated; -2 malformed
-    // reference, reference cycle, or the key line could not be stored.
+    // reference, reference cycle, or the key line could not be stored: longer
+    // than 1023 characters, a line end in the value, or a format that does not
+    // take exactly the one value its last letter names.
     static int SetValue(ProfileFile* profile, const char* section, const char* key,
                         const void* value, const char* format, bool followReferences = true);
 
