@@ -40,6 +40,9 @@ session_start() {
   fi
   ensure_prefix
   "$WINE_SERVER" -p
+  # The first program of a session starts Wine's own services, which keep the
+  # standard streams they inherit; give them none of the caller's.
+  "$WINE_LOADER" cmd /c exit </dev/null >/dev/null 2>&1 || true
   touch "$SESSION_DIR/wineserver.started"
 }
 
