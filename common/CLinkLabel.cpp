@@ -113,6 +113,7 @@ void CLinkLabel::PreSubclassWindow()
     BuildFont();
     needsBackground_ = true;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(font_)), FALSE);
+    if (cursor_) ModifyStyle(0, SS_NOTIFY);  // a link set up before the control was subclassed
     CStatic::PreSubclassWindow();
 }
 
