@@ -9,10 +9,7 @@ enum class Length { None, Hh, H, L, Ll, BigL, J, Z, T, I, I32, I64 };
 
 // One conversion specification, the part after the '%'.
 struct Spec {
-    bool hasFlags = false;
     bool widthStar = false;
-    int width = -1;           // -1: none
-    bool hasPrecision = false;
     bool precisionStar = false;
     Length length = Length::None;
     char conversion = '\0';
@@ -55,24 +52,20 @@ const char* ParseLength(const char* p, Length* length)
 // the conversion letter, or nullptr when the text ends first.
 const char* ParsePrintfSpec(const char* p, Spec* spec)
 {
-    while (*p && std::strchr("-+ #0", *p)) {
-        spec->hasFlags = true;
-        ++p;
-    }
+    while (*p && std::strchr("-+ #0", *p)) ++p;
+    int ignored = 0;
     if (*p == '*') {
         spec->widthStar = true;
         ++p;
-    } else if (*p >= '0' && *p <= '9') {
-        p = ParseNumber(p, &spec->width);
+    } else {
+        p = ParseNumber(p, &ignored);
     }
     if (*p == '.') {
-        spec->hasPrecision = true;
         ++p;
         if (*p == '*') {
             spec->precisionStar = true;
             ++p;
         } else {
-            int ignored = 0;
             p = ParseNumber(p, &ignored);
         }
     }
