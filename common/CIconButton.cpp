@@ -1,6 +1,5 @@
+#include "HoverTracker.h"
 #include "CIconButton.h"
-#include <commctrl.h>
-#include <windowsx.h>
 #include "CDC.h"
 #include "CPen.h"
 #include "CSkinnedDialog.h"
@@ -407,17 +406,7 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
 LRESULT CIconButton::OnMouseMove(WPARAM, LPARAM lParam)
 {
     Default();
-    RECT client;
-    GetClientRect(&client);
-    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const bool inside = PtInRect(&client, point) != FALSE;
-    if (!hover_ && inside) {
-        SendMessage(kMouseEnterMessage);
-    } else if (hover_ && !inside) {
-        SendMessage(WM_MOUSELEAVE);
-    }
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, HOVER_DEFAULT};
-    _TrackMouseEvent(&track);
+    HoverTracker::OnMouseMove(*this, hover_, lParam);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "HoverTracker.h"
 #include "CBitmap.h"
 #include "CBrush.h"
 #include "CButton.h"
@@ -12,7 +13,7 @@
 class CIconButton : public CButton {
 public:
     // Sent by the button to itself when the mouse enters it.
-    static const UINT kMouseEnterMessage = WM_USER + 0x2A3;
+    static const UINT kMouseEnterMessage = HoverTracker::kMouseEnterMessage;
 
     CIconButton();
     ~CIconButton() override;

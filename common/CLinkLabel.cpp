@@ -1,7 +1,6 @@
+#include "HoverTracker.h"
 #include "CLinkLabel.h"
-#include <commctrl.h>
 #include <shellapi.h>
-#include <windowsx.h>
 #include "CDC.h"
 #include "CPaintDC.h"
 #include "CSkinnedDialog.h"
@@ -206,17 +205,7 @@ LRESULT CLinkLabel::OnMouseMove(WPARAM, LPARAM lParam)
 {
     Default();
     if (target_.IsEmpty()) return 0;
-    RECT client;
-    GetClientRect(&client);
-    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    const bool inside = PtInRect(&client, point) != FALSE;
-    if (!hover_ && inside) {
-        SendMessage(kMouseEnterMessage);
-    } else if (hover_ && !inside) {
-        SendMessage(WM_MOUSELEAVE);
-    }
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, HOVER_DEFAULT};
-    _TrackMouseEvent(&track);
+    HoverTracker::OnMouseMove(*this, hover_, lParam);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "HoverTracker.h"
 #include "CFont.h"
 #include "CStatic.h"
 
@@ -9,7 +10,7 @@
 class CLinkLabel : public CStatic {
 public:
     // Sent by the label to itself when the mouse enters it.
-    static const UINT kMouseEnterMessage = WM_USER + 0x2A3;
+    static const UINT kMouseEnterMessage = HoverTracker::kMouseEnterMessage;
 
     CLinkLabel();
     ~CLinkLabel() override;
