@@ -6,6 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 source scripts/wine-env.sh
 
+# The portable core, built natively with the address and undefined-behaviour sanitizers.
+cmake -S tests/native -B "$HALDREX_BUILD_DIR/native" >/dev/null
+cmake --build "$HALDREX_BUILD_DIR/native" -j"$(nproc)"
+"$HALDREX_BUILD_DIR/native/common_native_tests" --gtest_brief=1
+
 cmake -S . -B "$HALDREX_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake >/dev/null
 cmake --build "$HALDREX_BUILD_DIR" -j"$(nproc)"
 
