@@ -10,6 +10,7 @@ source scripts/wine-env.sh
 cmake -S tests/native -B "$HALDREX_BUILD_DIR/native" >/dev/null
 cmake --build "$HALDREX_BUILD_DIR/native" -j"$(nproc)"
 "$HALDREX_BUILD_DIR/native/common_native_tests" --gtest_brief=1
+"$HALDREX_BUILD_DIR/native/rules_native_tests" --gtest_brief=1
 
 cmake -S . -B "$HALDREX_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake >/dev/null
 cmake --build "$HALDREX_BUILD_DIR" -j"$(nproc)"
