@@ -1,0 +1,47 @@
+#include "CUpgradeReplacerApp.h"
+#include <TraceLog.h>
+#include "CUpgradeReplacerDlg.h"
+#include "ReplacerPath.h"
+
+namespace {
+
+const char kInstanceMutex[] = "Global\\FERNIX-4D1D2944-5059-4bd5-8D5B-7FE163F2A62F";
+
+CUpgradeReplacerApp theApp;
+
+}  // namespace
+
+int CUpgradeReplacerApp::IsAlreadyRunning()
+{
+    SetLastError(ERROR_SUCCESS);
+    instanceMutex_.Reset(CreateMutexA(nullptr, FALSE, kInstanceMutex));
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? 1 : 0;
+}
+
+BOOL CUpgradeReplacerApp::InitInstance()
+{
+    // Options match in any letter case.
+    ReplacerPath::ToLower(m_lpCmdLine);
+    TraceLog::SetLevel(1);
+    TraceLog::Write("FERNIX: InitInstance");
+    if (IsAlreadyRunning()) {
+        TraceLog::Write("FERNIX: IsAlreadyRunning");
+        return FALSE;
+    }
+
+    {
+        CUpgradeReplacerDlg dialog(m_lpCmdLine);
+        m_pMainWnd = &dialog;
+        const INT_PTR nResponse = dialog.DoModal();
+        TraceLog::Write("FERNX: nResponse is %d", static_cast<int>(nResponse));
+        if (nResponse == IDOK)
+            TraceLog::Write("FERNX: Dissmised with oK");
+        else if (nResponse == IDCANCEL)
+            TraceLog::Write("FERNX: Dissmised with Cancel");
+        TraceLog::Write("FERNIX: ExitInstance");
+        m_pMainWnd = nullptr;
+        // The dialog's destructor writes "LastUpdatedSec".
+    }
+    return FALSE;
+}

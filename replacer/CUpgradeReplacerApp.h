@@ -1,0 +1,17 @@
+#pragma once
+#include <CWinApp.h>
+#include "ScopedHandle.h"
+
+// fernix, the upgrade replacer: one instance at a time, whose whole run is the
+// hidden dialog.
+class CUpgradeReplacerApp : public CWinApp {
+public:
+    BOOL InitInstance() override;
+
+private:
+    // 1 when another replacer runs (or its mutex cannot be reached).
+    int IsAlreadyRunning();
+
+    // Held until the process ends, so later starts see this one.
+    ScopedHandle instanceMutex_;
+};

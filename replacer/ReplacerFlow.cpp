@@ -1,0 +1,101 @@
+#include "ReplacerFlow.h"
+#include <vector>
+#include "ReplacerMessages.h"
+#include "TraceLog.h"
+
+ReplacerFlow::ReplacerFlow(Host& host, const Setup& setup)
+    : host_(host),
+      options_(setup.options),
+      settings_(setup.settings),
+      programFolder_(setup.programFolder),
+      timings_(setup.timings),
+      services_(setup.timings),
+      pendingFiles_(setup.windowsNt)
+{
+}
+
+void ReplacerFlow::BuildDirectoryList()
+{
+    pendingFiles_.BuildDirectoryList(settings_);
+    std::vector<std::string> restartFolders = pendingFiles_.ProductFolders();
+    if (!programFolder_.empty())
+        restartFolders.insert(restartFolders.begin(), programFolder_);
+    modules_.SetRestartFolders(restartFolders);
+}
+
+void ReplacerFlow::Start()
+{
+    Sleep(timings_.signalDelayMs);
+    const WPARAM asker = reinterpret_cast<WPARAM>(host_.FlowWindow());
+    if (options_.consoleMode) {
+        PostMessageA(options_.consoleWindow, ReplacerMessages::SignalOut, asker, 0);
+        TraceLog::Write("FERNIX: tolvane window: %x",
+                        static_cast<unsigned>(reinterpret_cast<UINT_PTR>(options_.consoleWindow)));
+    } else {
+        PostMessageA(HWND_BROADCAST, ReplacerMessages::SignalOut, asker, 0);
+    }
+    SetTimer(host_.FlowWindow(), kCheckTimer, timings_.firstCheckMs, nullptr);
+    SetTimer(host_.FlowWindow(), kTimeoutTimer, timings_.moduleTimeoutMs, nullptr);
+}
+
+void ReplacerFlow::OnSignalIn(DWORD processId)
+{
+    modules_.OnSignalIn(processId);
+}
+
+bool ReplacerFlow::OnTimer(UINT_PTR timer)
+{
+    if (timer == kCheckTimer)
+        OnCheck();
+    else if (timer == kTimeoutTimer)
+        OnTimeout();
+    else
+        return false;
+    return true;
+}
+
+void ReplacerFlow::OnCheck()
+{
+    KillTimer(host_.FlowWindow(), kCheckTimer);
+    TraceLog::Write("FERNIX: OnTimer -> ID_CHECK");
+    if (!modules_.AllDown()) {
+        SetTimer(host_.FlowWindow(), kCheckTimer, timings_.checkMs, nullptr);
+        return;
+    }
+    // The console asked only for itself to be restarted: services and files stay as they are.
+    if (options_.consoleMode) {
+        modules_.RestartFirstModule();
+        host_.EndRun(IDOK);
+        return;
+    }
+    TraceLog::Write("FERNIX: all down, now stop services");
+    services_.StopServices(settings_);
+    const int rebootNeeded = pendingFiles_.ReplaceAllPending();
+    if (rebootNeeded && options_.showPrompt) {
+        // Services and modules stay down until the user answers.
+        Prompt();
+        return;
+    }
+    services_.StartServices();
+    modules_.RestartModules();
+    host_.EndRun(IDOK);
+}
+
+void ReplacerFlow::OnTimeout()
+{
+    // Some module never ended: replace what can be replaced, without stopping services.
+    KillTimer(host_.FlowWindow(), kCheckTimer);
+    KillTimer(host_.FlowWindow(), kTimeoutTimer);
+    const int rebootNeeded = pendingFiles_.ReplaceAllPending();
+    if (rebootNeeded && options_.showPrompt)
+        Prompt();
+    else
+        host_.EndRun(IDCANCEL);
+}
+
+void ReplacerFlow::Prompt()
+{
+    host_.ShowRebootPrompt();
+    // The time limit must never end a prompt the user is reading.
+    KillTimer(host_.FlowWindow(), kTimeoutTimer);
+}
