@@ -11,6 +11,7 @@
 #include "ScopedHandle.h"
 #include "ScratchFolder.h"
 #include "TraceCapture.h"
+#include "WindowsFileGuard.h"
 
 namespace {
 
@@ -30,30 +31,6 @@ bool HasRenamePair(const std::vector<std::string>& operations, const std::string
     }
     return false;
 }
-
-// Keeps a file of the Windows folder as it was before the test.
-class WindowsFileGuard {
-public:
-    explicit WindowsFileGuard(const std::string& name)
-    {
-        char folder[MAX_PATH] = "";
-        GetWindowsDirectoryA(folder, MAX_PATH);
-        path_ = std::string(folder) + "\\" + name;
-        existed_ = CopyFileA(path_.c_str(), (path_ + ".haldrex-saved").c_str(), FALSE) != FALSE;
-    }
-    ~WindowsFileGuard()
-    {
-        if (existed_)
-            MoveFileExA((path_ + ".haldrex-saved").c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING);
-        else
-            DeleteFileA(path_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-    bool existed_ = false;
-};
 
 class PendingFileReplacerTest : public ::testing::Test {
 protected:
