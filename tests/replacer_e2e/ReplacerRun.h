@@ -1,0 +1,47 @@
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+#include <ChildProcess.h>
+#include <ScratchFolder.h>
+
+// One run of the real replacer: its trace (standard output) goes to a file,
+// and while the test waits it watches whether the dialog ever shows.
+class ReplacerRun {
+public:
+    explicit ReplacerRun(const std::string& exePath) : exe_(exePath) {}
+    ReplacerRun(const ReplacerRun&) = delete;
+    ReplacerRun& operator=(const ReplacerRun&) = delete;
+
+    bool Start(const std::string& arguments = "");
+    // Takes this thread's messages until the replacer has ended.
+    bool WaitForEnd(DWORD timeout = 60000);
+    // The dialog once it shows as the reboot prompt (visible and topmost), or nullptr.
+    HWND WaitForPrompt(DWORD timeout = 30000);
+    // The dialog window, visible or not, or nullptr.
+    HWND Dialog() const;
+    // Whether the dialog stayed visible for more than a moment during the waits.
+    // The platform shows the modal dialog, which hides itself again when asked
+    // to erase its background, before anything is drawn; that moment does not count.
+    bool EverVisible() const { return everVisible_; }
+
+    std::vector<std::string> Lines() const;
+    bool HasLine(const std::string& line) const;
+    // Position of the first line that starts with text, or -1.
+    int FindLine(const std::string& start) const;
+    size_t CountLines(const std::string& line) const;
+    std::string Output() const { return output_.Read("trace.txt"); }
+
+    bool Running() const { return child_.Running(); }
+    DWORD Id() const { return child_.Id(); }
+
+private:
+    void Watch();
+
+    std::string exe_;
+    ScratchFolder output_{"fxout"};
+    ChildProcess child_;
+    bool everVisible_ = false;
+    DWORD visibleSince_ = 0;
+    bool visible_ = false;
+};
