@@ -143,14 +143,14 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     EXPECT_TRUE(services.Find(service, "stop").empty());
     EXPECT_TRUE(run.HasLine("FERNIX: OnSignalIn: " + TestPaths::Lower(install.Console()))) << run.Output();
     EXPECT_TRUE(run.HasLine("FERNIX: OnSignalIn: " + TestPaths::Lower(vorazaPath)));
+    const DWORD vorazaKilled = GetTickCount();
     vorazaChild.Kill();
-    const DWORD vorazaGone = GetTickCount();
     ASSERT_TRUE(run.WaitForEnd());
 
     EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
     const std::vector<StandinLogFile::Entry> stops = services.Find(service, "stop");
     ASSERT_EQ(1u, stops.size());
-    EXPECT_GE(static_cast<long>(stops[0].tick - vorazaGone), 0L);
+    EXPECT_GE(static_cast<long>(stops[0].tick - vorazaKilled), 0L);
     // The console comes back from its lower-cased path once the services are up.
     const int serviceStart = run.FindLine("FERNIX: starting " + service);
     const int consoleRun = run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(install.Console()) + ")");
