@@ -68,7 +68,7 @@ TEST(RebootPrompt, LockedTargetShowsThePromptOnTopAndCancelRestartsNothing)
         ASSERT_TRUE(suite.Prepare(c.langSupport));
         CoverWindow cover;
 
-        ReplacerRun run(suite.install.Replacer());
+        ReplacerRun run(suite.install);
         ASSERT_TRUE(run.Start());
         const HWND dialog = run.WaitForPrompt();
         ASSERT_NE(nullptr, dialog) << run.Output();
@@ -119,7 +119,7 @@ TEST(RebootPrompt, AutomaticRunsSkipThePromptAndRestartEverything)
         LockedSuite suite;
         ASSERT_TRUE(suite.Prepare());
 
-        ReplacerRun run(suite.install.Replacer());
+        ReplacerRun run(suite.install);
         ASSERT_TRUE(run.Start(option));
         ASSERT_TRUE(run.WaitForEnd());
 
@@ -146,7 +146,7 @@ TEST(RebootPrompt, OnWindows98TheReplacementGoesToTheRenameList)
     LockedSuite suite(replacerName);
     ASSERT_TRUE(suite.Prepare());
 
-    ReplacerRun run(suite.install.Replacer());
+    ReplacerRun run(suite.install);
     ASSERT_TRUE(run.Start());
     const HWND dialog = run.WaitForPrompt();
     ASSERT_NE(nullptr, dialog) << run.Output();

@@ -44,3 +44,8 @@ std::string ReplacerInstall::ProductFolder() const
 {
     return product.Path().substr(0, product.Path().size() - 1);
 }
+
+std::string ReplacerInstall::NewTraceFile() const
+{
+    return traces_.File("trace" + std::to_string(++traceCount_) + ".txt");
+}

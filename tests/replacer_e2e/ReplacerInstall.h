@@ -29,6 +29,10 @@ public:
     std::string Console() const { return program.File("tolvane.exe"); }
     // The product folder as live.ini names it, without trailing backslash.
     std::string ProductFolder() const;
+    // A new file for the trace of one run. Programs that the replacer starts
+    // under Wine hold its standard output open until they end, so the file
+    // lives as long as the installation, past the end of those programs.
+    std::string NewTraceFile() const;
 
     ScratchFolder program{"fxprog"};
     ScratchFolder product{"fxprod"};
@@ -36,4 +40,6 @@ public:
 
 private:
     std::string exeName_;
+    ScratchFolder traces_{"fxtrace"};
+    mutable int traceCount_ = 0;
 };

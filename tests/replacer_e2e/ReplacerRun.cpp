@@ -1,10 +1,23 @@
 #include "ReplacerRun.h"
+#include <fstream>
 #include <sstream>
 #include <WindowProbe.h>
+#include "ReplacerInstall.h"
+
+ReplacerRun::ReplacerRun(const ReplacerInstall& install)
+    : exe_(install.Replacer()), outputFile_(install.NewTraceFile())
+{
+}
 
 bool ReplacerRun::Start(const std::string& arguments)
 {
-    return child_.Start(exe_, arguments, output_.File("trace.txt"));
+    return child_.Start(exe_, arguments, outputFile_);
+}
+
+std::string ReplacerRun::Output() const
+{
+    std::ifstream file(outputFile_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 HWND ReplacerRun::Dialog() const

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 #include <ChildProcess.h>
-#include <ScratchFolder.h>
 
-// One run of the real replacer: its trace (standard output) goes to a file,
-// and while the test waits it watches whether the dialog ever shows.
+class ReplacerInstall;
+
+// One run of the real replacer: its trace (standard output) goes to a file of
+// the installation, and while the test waits it watches whether the dialog
+// ever shows.
 class ReplacerRun {
 public:
-    explicit ReplacerRun(const std::string& exePath) : exe_(exePath) {}
+    explicit ReplacerRun(const ReplacerInstall& install);
     ReplacerRun(const ReplacerRun&) = delete;
     ReplacerRun& operator=(const ReplacerRun&) = delete;
 
@@ -30,7 +32,7 @@ public:
     // Position of the first line that starts with text, or -1.
     int FindLine(const std::string& start) const;
     size_t CountLines(const std::string& line) const;
-    std::string Output() const { return output_.Read("trace.txt"); }
+    std::string Output() const;
 
     bool Running() const { return child_.Running(); }
     DWORD Id() const { return child_.Id(); }
@@ -39,7 +41,7 @@ private:
     void Watch();
 
     std::string exe_;
-    ScratchFolder output_{"fxout"};
+    std::string outputFile_;
     ChildProcess child_;
     bool everVisible_ = false;
     DWORD visibleSince_ = 0;

@@ -55,7 +55,7 @@ TEST(ReplacerRun, QuietRunEndsWithOkUnseenAndOnlyStampsLiveIni)
     const std::string before = install.ReadSettings();
     const long startTime = static_cast<long>(std::time(nullptr));
 
-    ReplacerRun run(install.Replacer());
+    ReplacerRun run(install);
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitForEnd());
 
@@ -92,7 +92,7 @@ TEST(ReplacerRun, WithoutLiveIniOnlyTheSystemDirectoryIsSearchedAndNothingIsWrit
     ASSERT_TRUE(WriteFileAt(target + ".zelpnd", "new system file"));
     ASSERT_TRUE(ReplacerInstall::Put(install.product, "left.dll.zelpnd", "new left"));
 
-    ReplacerRun run(install.Replacer());
+    ReplacerRun run(install);
     ASSERT_TRUE(run.Start("/auto"));
     ASSERT_TRUE(run.WaitForEnd());
 
@@ -131,7 +131,7 @@ TEST(ReplacerRun, PendingFilesOfTheSystemDirectoryAndTheProductTreeAreSwappedIn)
     for (const auto& file : files)
         ASSERT_TRUE(ReplacerInstall::Put(product, file.first, file.second)) << file.first;
 
-    ReplacerRun run(install.Replacer());
+    ReplacerRun run(install);
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitForEnd());
 
@@ -166,7 +166,7 @@ TEST(ReplacerRun, RunServicesAutoStartMovesToRun)
     ReplacerInstall install;
     install.WriteSettings();
 
-    ReplacerRun replacer(install.Replacer());
+    ReplacerRun replacer(install);
     ASSERT_TRUE(replacer.Start("/auto"));
     ASSERT_TRUE(replacer.WaitForEnd());
 
@@ -182,7 +182,7 @@ TEST(ReplacerRun, SecondInstanceEndsAtOnceWhateverItsOptions)
 {
     ReplacerInstall install;
     install.WriteSettings();
-    ReplacerRun first(install.Replacer());
+    ReplacerRun first(install);
     ASSERT_TRUE(first.Start());
     // The mutex is taken before the dialog is made.
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return first.Dialog() != nullptr; }));

@@ -49,7 +49,7 @@ protected:
 TEST_F(LockedEngine, RecordedReplacementIsCarriedOutAtTheNextStart)
 {
     RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
-    ReplacerRun run(install_.Replacer());
+    ReplacerRun run(install_);
     ASSERT_TRUE(run.Start("/auto"));
     ASSERT_TRUE(run.WaitForEnd());
     ASSERT_TRUE(TestPaths::HasRenamePair(renames.ReadMultiString(), Source(), Target())) << run.Output();
@@ -67,7 +67,7 @@ TEST_F(LockedEngine, RecordedReplacementIsCarriedOutAtTheNextStart)
 
 TEST_F(LockedEngine, OkOnThePromptRestartsWindows)
 {
-    ReplacerRun run(install_.Replacer());
+    ReplacerRun run(install_);
     ASSERT_TRUE(run.Start());
     const HWND dialog = run.WaitForPrompt();
     ASSERT_NE(nullptr, dialog) << run.Output();

@@ -51,12 +51,6 @@ bool ConsoleRestarted(DWORD previousId)
     });
 }
 
-void StopConsole(const ReplacerInstall& install)
-{
-    ChildProcess::Output(install.Console(), "/stop");
-    ProcessCleanup::KillAll(kConsole);
-}
-
 TEST(Services, StopInListOrderAndStartInReverseOrderSecondsApart)
 {
     ReplacerInstall install;
@@ -72,7 +66,7 @@ TEST(Services, StopInListOrderAndStartInReverseOrderSecondsApart)
         ASSERT_TRUE(StartLogged(service.first, install.product.File(service.second), "", log));
     }
 
-    ReplacerRun run(install.Replacer());
+    ReplacerRun run(install);
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitForEnd());
     EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
@@ -116,7 +110,7 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     const std::string service = TestPaths::Unique("svc_m"), idle = TestPaths::Unique("idle_m");
     const std::string module = TestPaths::Unique("mod_m"), outsider = TestPaths::Unique("out_m");
     const std::string voraza = "VoRaZa.exe";
-    ProcessCleanup cleanup({service, idle, module, outsider, "voraza.exe"});
+    ProcessCleanup cleanup({service, idle, module, outsider, "voraza.exe", kConsole});
     install.WriteSettings("Serv0000=" + service + "\r\nServ0001=" + idle + "\r\n");
     const StandinLogFile services(install.product.File("services.log"));
     const StandinLogFile productModules(install.product.File("modules.log"));
@@ -134,7 +128,7 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     ASSERT_TRUE(StartLogged(&vorazaChild, vorazaPath, "/stay", productModules));
     ASSERT_TRUE(StartLogged(&outsiderChild, outsiderPath, "", outsideModules));
 
-    ReplacerRun run(install.Replacer());
+    ReplacerRun run(install);
     ASSERT_TRUE(run.Start());
     // The answering modules end, except the one that hangs: the replacer keeps checking.
     ASSERT_TRUE(console.Wait(15000) && moduleChild.Wait(15000) && outsiderChild.Wait(15000));
@@ -169,14 +163,13 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     EXPECT_EQ(-1, run.FindLine("FERNIX: stopping " + idle));
     EXPECT_TRUE(services.Find(idle, "start").empty());
     EXPECT_EQ(-1, TaskvueFindProcess(idle.c_str()));
-    StopConsole(install);
 }
 
 TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)
 {
     ReplacerInstall install;
     const std::string service = TestPaths::Unique("svc_cm"), module = TestPaths::Unique("mod_cm");
-    ProcessCleanup cleanup({service, module});
+    ProcessCleanup cleanup({service, module, kConsole});
     install.WriteSettings("Serv0000=" + service + "\r\n");
     ASSERT_TRUE(ReplacerInstall::Put(install.product, "engine.dll.zelpnd", "new engine"));
     const StandinLogFile services(install.product.File("services.log"));
@@ -191,7 +184,7 @@ TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)
     ASSERT_TRUE(StartLogged(&moduleChild, modulePath, "", modules));
 
     const UINT_PTR handle = reinterpret_cast<UINT_PTR>(consoleWindow);
-    ReplacerRun run(install.Replacer());
+    ReplacerRun run(install);
     ASSERT_TRUE(run.Start("/tolvane:" + std::to_string(handle)));
     ASSERT_TRUE(run.WaitForEnd());
 
@@ -210,7 +203,6 @@ TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)
     EXPECT_TRUE(serviceChild.Running());
     EXPECT_TRUE(ReplacerInstall::Exists(install.product, "engine.dll.zelpnd"));
     EXPECT_FALSE(ReplacerInstall::Exists(install.product, "engine.dll"));
-    StopConsole(install);
 }
 
 }  // namespace
