@@ -35,7 +35,6 @@ public:
     std::string Output() const;
 
     bool Running() const { return child_.Running(); }
-    DWORD Id() const { return child_.Id(); }
 
 private:
     void Watch();

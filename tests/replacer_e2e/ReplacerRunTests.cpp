@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
-#include <fstream>
 #include <ChildProcess.h>
 #include <RegistryValueGuard.h>
 #include <WindowProbe.h>
@@ -31,6 +31,16 @@ std::string ReadFileAt(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
+
+// Files a test puts outside its scratch folders (the system directory), removed at its end.
+struct RemoveAtEnd {
+    std::vector<std::string> paths;
+    ~RemoveAtEnd()
+    {
+        for (const std::string& path : paths)
+            DeleteFileA(path.c_str());
+    }
+};
 
 // Takes the "LastUpdatedSec" line out of a settings text and answers its number (-1 without one).
 long TakeLastUpdated(std::string* text)
@@ -81,14 +91,7 @@ TEST(ReplacerRun, WithoutLiveIniOnlyTheSystemDirectoryIsSearchedAndNothingIsWrit
     ReplacerInstall install;
     const std::string name = "haldrex-e2e-" + std::to_string(GetCurrentProcessId()) + "-nolive.dat";
     const std::string target = TestPaths::SystemDirectory() + "\\" + name;
-    struct SystemFiles {
-        std::string target;
-        ~SystemFiles()
-        {
-            DeleteFileA(target.c_str());
-            DeleteFileA((target + ".zelpnd").c_str());
-        }
-    } systemFiles{target};
+    const RemoveAtEnd systemFiles{{target, target + ".zelpnd"}};
     ASSERT_TRUE(WriteFileAt(target + ".zelpnd", "new system file"));
     ASSERT_TRUE(ReplacerInstall::Put(install.product, "left.dll.zelpnd", "new left"));
 
@@ -107,14 +110,7 @@ TEST(ReplacerRun, PendingFilesOfTheSystemDirectoryAndTheProductTreeAreSwappedIn)
     ReplacerInstall install;
     install.WriteSettings();
     const std::string stem = TestPaths::SystemDirectory() + "\\haldrex-e2e-" + std::to_string(GetCurrentProcessId());
-    struct SystemFiles {
-        std::string stem;
-        ~SystemFiles()
-        {
-            for (const char* tail : {".dat", ".dat.zelpnd", "-new.dat", "-new.dat.zelpnd"})
-                DeleteFileA((stem + tail).c_str());
-        }
-    } systemFiles{stem};
+    const RemoveAtEnd systemFiles{{stem + ".dat", stem + ".dat.zelpnd", stem + "-new.dat", stem + "-new.dat.zelpnd"}};
     const ScratchFolder& product = install.product;
     ASSERT_TRUE(WriteFileAt(stem + ".dat", "old system file"));
     ASSERT_TRUE(WriteFileAt(stem + ".dat.zelpnd", "new system file"));
