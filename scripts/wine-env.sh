@@ -39,11 +39,14 @@ session_start() {
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
   ensure_prefix
-  "$WINE_SERVER" -p
+  # A wineserver that already serves this prefix (another command's) is used
+  # as it is and left running.
+  if "$WINE_SERVER" -p 2>/dev/null; then
+    touch "$SESSION_DIR/wineserver.started"
+  fi
   # The first program of a session starts Wine's own services, which keep the
   # standard streams they inherit; give them none of the caller's.
   "$WINE_LOADER" cmd /c exit </dev/null >/dev/null 2>&1 || true
-  touch "$SESSION_DIR/wineserver.started"
 }
 
 session_stop() {
