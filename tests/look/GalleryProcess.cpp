@@ -1,4 +1,5 @@
 #include "GalleryProcess.h"
+#include "GalleryMessages.h"
 #include "MouseInput.h"
 #include "ScreenImage.h"
 #include "WindowProbe.h"
@@ -65,6 +66,16 @@ LRESULT GalleryProcess::Send(UINT message, WPARAM wParam, LPARAM lParam) const
     DWORD_PTR result = 0;
     SendMessageTimeoutA(dialog_, message, wParam, lParam, SMTO_NORMAL, 5000, &result);
     return static_cast<LRESULT>(result);
+}
+
+DWORD GalleryProcess::ShownCursor() const
+{
+    DWORD description = 0;
+    WindowProbe::WaitUntil([&] {
+        description = static_cast<DWORD>(Send(GalleryMessages::kDescribeCursor));
+        return (description & GalleryMessages::kCursorShown) != 0;
+    }, 3000);
+    return description;
 }
 
 void GalleryProcess::WaitUntilSettled() const

@@ -28,6 +28,9 @@ public:
     // was when the gallery became ready).
     bool OnControl(POINT point) const;
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    // The gallery's description of the cursor it shows (GalleryMessages.h),
+    // once it shows one or after a short wait.
+    DWORD ShownCursor() const;
     // Waits until what the gallery shows stops changing.
     void WaitUntilSettled() const;
 

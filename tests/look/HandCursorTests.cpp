@@ -51,12 +51,7 @@ DWORD CursorOverButton(const GalleryProcess& gallery)
     const RECT button = gallery.ItemRect(IDC_BTN_ONE);
     MouseInput::MoveTo(MouseInput::Centre(button));
     MouseInput::MoveTo(MouseInput::Centre(button).x + 3, MouseInput::Centre(button).y);
-    DWORD description = 0;
-    WindowProbe::WaitUntil([&] {
-        description = static_cast<DWORD>(gallery.Send(kDescribeCursor));
-        return (description & kCursorShown) != 0;
-    }, 3000);
-    return description;
+    return gallery.ShownCursor();
 }
 
 }  // namespace

@@ -87,16 +87,6 @@ int CountIn(const GalleryProcess& gallery, int id, COLORREF color)
     return ScreenImage(rect).Count(rect, color);
 }
 
-DWORD CursorOver(const GalleryProcess& gallery)
-{
-    DWORD description = 0;
-    WindowProbe::WaitUntil([&] {
-        description = static_cast<DWORD>(gallery.Send(kDescribeCursor));
-        return (description & kCursorShown) != 0;
-    }, 3000);
-    return description;
-}
-
 }  // namespace
 
 TEST(LinkLabel, PlainLabelKeepsItsColourAndCursor)
@@ -108,7 +98,7 @@ TEST(LinkLabel, PlainLabelKeepsItsColourAndCursor)
     MouseInput::MoveTo(label.left + 5, (label.top + label.bottom) / 2);
     gallery.WaitUntilSettled();
     EXPECT_TRUE(ScreenImage(label).SameAs(before));
-    EXPECT_EQ(0u, CursorOver(gallery) & kCursorIsSystemHand);
+    EXPECT_EQ(0u, gallery.ShownCursor() & kCursorIsSystemHand);
     MouseInput::MoveTo(MouseInput::ParkingPoint());
     gallery.WaitUntilSettled();
     EXPECT_TRUE(ScreenImage(label).SameAs(before));
@@ -125,7 +115,7 @@ TEST(LinkLabel, LinkShowsHoverThenVisitedColourAndOpensTheWebAddress)
 
     MouseInput::MoveTo(onText);
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return CountIn(gallery, IDC_LNK_WEB, kLinkHover) > 5; }, 3000));
-    EXPECT_NE(0u, CursorOver(gallery) & kCursorIsSystemHand);
+    EXPECT_NE(0u, gallery.ShownCursor() & kCursorIsSystemHand);
 
     MouseInput::Click(onText);
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !browser.Opened().empty(); }, 10000));
