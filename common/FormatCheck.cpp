@@ -7,7 +7,7 @@ namespace {
 
 enum class Length { None, Hh, H, L, Ll, BigL, J, Z, T, I, I32, I64 };
 
-// One conversion specification, the part after the '%'.
+// One conversion: the part after the '%'.
 struct Spec {
     bool widthStar = false;
     bool precisionStar = false;
@@ -48,7 +48,7 @@ const char* ParseLength(const char* p, Length* length)
     }
 }
 
-// Parses a printf specification starting after '%'; returns the character after
+// Parses a printf conversion starting after '%'; returns the character after
 // the conversion letter, or nullptr when the text ends first.
 const char* ParsePrintfSpec(const char* p, Spec* spec)
 {
