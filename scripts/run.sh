@@ -7,22 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 source scripts/wine-env.sh
 
-cmake -S . -B "$HALDREX_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake >/dev/null
-cmake --build "$HALDREX_BUILD_DIR" -j"$(nproc)"
+echo "run: running $HALDREX_RUN_BUILD_NAME, because $HALDREX_WINE_WHY"
+build_product_and_runner
 
-stage="$HALDREX_BUILD_DIR/stage"
+# A fresh program folder holds exactly what the build ships.
+stage="$HALDREX_RUN_BUILD_DIR/stage"
 rm -rf "$stage"
-mkdir -p "$stage"
-for program in tolvane fernix pellow ombrix; do
-  [ -f "$HALDREX_BUILD_DIR/bin/$program.exe" ] && cp "$HALDREX_BUILD_DIR/bin/$program.exe" "$stage/"
-done
-cp "$HALDREX_BUILD_DIR"/bin/framework.dll "$stage/"
-for library in tethra taskvue; do
-  [ -f "$HALDREX_BUILD_DIR/bin/$library.dll" ] && cp "$HALDREX_BUILD_DIR/bin/$library.dll" "$stage/"
-done
-for settings in console/tolvane.ini replacer/live.ini; do
-  [ -f "$settings" ] && cp "$settings" "$stage/"
-done
+cmake --build "$HALDREX_RUN_BUILD_DIR" --target stage >/dev/null
 echo "run: program folder $stage"
 
 had_display=${DISPLAY:-}

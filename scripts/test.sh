@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 source scripts/wine-env.sh
+echo "test: running $HALDREX_RUN_BUILD_NAME, because $HALDREX_WINE_WHY"
 
 # The portable core, built natively with the address and undefined-behaviour sanitizers.
 cmake -S tests/native -B "$HALDREX_BUILD_DIR/native" >/dev/null
@@ -12,10 +13,9 @@ cmake --build "$HALDREX_BUILD_DIR/native" -j"$(nproc)"
 "$HALDREX_BUILD_DIR/native/common_native_tests" --gtest_brief=1
 "$HALDREX_BUILD_DIR/native/rules_native_tests" --gtest_brief=1
 
-cmake -S . -B "$HALDREX_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-mingw.cmake >/dev/null
-cmake --build "$HALDREX_BUILD_DIR" -j"$(nproc)"
+build_product_and_runner
 
 trap session_stop EXIT
 session_start
-cd "$HALDREX_BUILD_DIR"
+cd "$HALDREX_RUN_BUILD_DIR"
 ctest --output-on-failure --no-tests=error --timeout 600 "$@"

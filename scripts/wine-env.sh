@@ -1,20 +1,64 @@
 # Sourced by the scripts: the project's Wine environment and the session that the
 # test and run commands start and stop (private Xvfb, persistent wineserver).
+#
+# Two builds: the product, built for i686 into $HALDREX_BUILD_DIR, and on machines
+# that cannot execute 32-bit programs the same sources built for x86_64 into
+# $HALDREX_BUILD_DIR/x86_64, whose programs run under 64-bit Wine instead.
+# HALDREX_FORCE_WIN64=1 takes the 64-bit path on any machine.
 HALDREX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-HALDREX_BUILD_DIR="${HALDREX_BUILD_DIR:-$HALDREX_ROOT/build}"
-export WINEPREFIX="$HALDREX_BUILD_DIR/wineprefix"
-export WINEARCH=win32
+export HALDREX_BUILD_DIR="${HALDREX_BUILD_DIR:-$HALDREX_ROOT/build}"
+source "$HALDREX_ROOT/scripts/machine-kind.sh"
+
+if [ -z "${HALDREX_WINE_ARCH:-}" ]; then
+  if [ "${HALDREX_FORCE_WIN64:-0}" = 1 ]; then
+    HALDREX_WINE_ARCH=win64
+    HALDREX_WINE_WHY="HALDREX_FORCE_WIN64=1 asks for the 64-bit path"
+  elif machine_runs_32bit; then
+    HALDREX_WINE_ARCH=win32
+    HALDREX_WINE_WHY="this machine runs 32-bit programs"
+  else
+    HALDREX_WINE_ARCH=win64
+    HALDREX_WINE_WHY="this machine cannot execute 32-bit programs"
+  fi
+fi
+export HALDREX_WINE_ARCH HALDREX_WINE_WHY
+
+if [ "$HALDREX_WINE_ARCH" = win64 ]; then
+  export HALDREX_RUN_BUILD_DIR="$HALDREX_BUILD_DIR/x86_64"
+  HALDREX_RUN_TOOLCHAIN="$HALDREX_ROOT/cmake/toolchain-x86_64-mingw.cmake"
+  HALDREX_RUN_BUILD_NAME="the x86_64 build under 64-bit Wine"
+  WINE_LOADER=/usr/lib/wine/wine64
+else
+  export HALDREX_RUN_BUILD_DIR="$HALDREX_BUILD_DIR"
+  HALDREX_RUN_TOOLCHAIN="$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake"
+  HALDREX_RUN_BUILD_NAME="the i686 build under 32-bit Wine"
+  WINE_LOADER=/usr/lib/wine/wine
+fi
+export WINEARCH="$HALDREX_WINE_ARCH"
+export WINEPREFIX="$HALDREX_RUN_BUILD_DIR/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-WINE_LOADER=/usr/lib/wine/wine
 WINE_SERVER=/usr/lib/wine/wineserver
-command -v wine >/dev/null 2>&1 && [ ! -x "$WINE_LOADER" ] && WINE_LOADER=$(command -v wine)
 SESSION_DIR="$HALDREX_BUILD_DIR/session"
 
 # A display left by session_start is used when the caller has none.
 if [ -z "${DISPLAY:-}" ] && [ -f "$SESSION_DIR/display" ]; then
   export DISPLAY="$(cat "$SESSION_DIR/display")"
 fi
+
+# Configures and builds one of the two builds: configure_and_build <dir> <toolchain>.
+configure_and_build() {
+  cmake -S "$HALDREX_ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$2" >/dev/null
+  cmake --build "$1" -j"$(nproc)"
+}
+
+# The product is always built; the build that runs the programs too when it is another.
+build_product_and_runner() {
+  configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake"
+  if [ "$HALDREX_RUN_BUILD_DIR" != "$HALDREX_BUILD_DIR" ]; then
+    configure_and_build "$HALDREX_RUN_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
+  fi
+}
 
 ensure_prefix() {
   [ -f "$WINEPREFIX/.haldrex-ready" ] && return 0
