@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <InstanceMutex.h>
 #include <LangStrings.h>
 #include <ProfileFile.h>
 #include <TraceLog.h>
@@ -24,7 +25,7 @@ void CopyBounded(char* target, size_t capacity, const char* text)
 
 CConsoleApp::CConsoleApp()
     : programFolder_(), settingsPath_(), productName_(), traceLevel_(0), stopRequested_(false),
-      instanceMutex_(nullptr), mainDialog_(nullptr)
+      mainDialog_(nullptr)
 {
 }
 
@@ -78,23 +79,16 @@ BOOL CConsoleApp::InitInstance()
     ComputeProcessValues();
     SetRegistryKey(kRegistryKey);
 
-    instanceMutex_ = CreateMutexA(nullptr, FALSE, kInstanceMutex);
-    DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
-        HWND running = ConsoleFinder::Find();
-        if (!running) {
-            TraceLog::Write("TOLVANE: tolvane window not found");
-        } else {
-            if (stopRequested_) {
-                ConsoleFinder::Stop(running, kStopWait);
-            } else {
-                ConsoleFinder::BringForward(running);
-            }
-            TraceLog::Write("TOLVANE: tolvane window found");
-        }
+    // A stopping start only looks for a running console; creating the mutex, even
+    // for a moment, would make a console starting meanwhile end as a second one.
+    if (stopRequested_) {
+        if (InstanceMutex::IsHeldElsewhere(kInstanceMutex)) HandOverToRunningConsole();
         return FALSE;
     }
-    if (stopRequested_) return FALSE;
+    if (instanceMutex_.CreateAndTestRunning(kInstanceMutex)) {
+        HandOverToRunningConsole();
+        return FALSE;
+    }
 
     CConsoleDlg dialog;
     m_pMainWnd = &dialog;
@@ -103,10 +97,24 @@ BOOL CConsoleApp::InitInstance()
     return FALSE;
 }
 
+// Another console runs: "/stop" closes it, any other start brings it forward.
+void CConsoleApp::HandOverToRunningConsole()
+{
+    HWND running = ConsoleFinder::Find();
+    if (!running) {
+        TraceLog::Write("TOLVANE: tolvane window not found");
+        return;
+    }
+    if (stopRequested_) {
+        ConsoleFinder::Stop(running, kStopWait);
+    } else {
+        ConsoleFinder::BringForward(running);
+    }
+    TraceLog::Write("TOLVANE: tolvane window found");
+}
+
 int CConsoleApp::ExitInstance()
 {
     TraceLog::Write("TOLVANE: exit instance");
-    if (instanceMutex_) CloseHandle(instanceMutex_);
-    instanceMutex_ = nullptr;
     return CWinApp::ExitInstance();
 }

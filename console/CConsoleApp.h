@@ -1,5 +1,6 @@
 #pragma once
 #include <CWinApp.h>
+#include <InstanceMutex.h>
 
 class CConsoleDlg;
 
@@ -26,12 +27,14 @@ private:
     void ReadCommandLine();
     void ComputePaths();
     void ReadProductName();
+    void HandOverToRunningConsole();
 
     char programFolder_[MAX_PATH];
     char settingsPath_[MAX_PATH];
     char productName_[MAX_PATH];
     int traceLevel_;
     bool stopRequested_;
-    HANDLE instanceMutex_;
+    // Held until the process ends, so later starts see this console.
+    InstanceMutex instanceMutex_;
     CConsoleDlg* mainDialog_;
 };

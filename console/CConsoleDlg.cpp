@@ -2,11 +2,13 @@
 #include <TraceLog.h>
 #include "CConsoleApp.h"
 #include "ConsoleMessages.h"
+#include "SignalSender.h"
 #include "resource.h"
 
 namespace {
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char kAutoStartValue[] = "Tolvane";
+const UINT kAnswerTimeout = 2000;
 }
 
 const MessageEntry CConsoleDlg::messageEntries[] = {
@@ -60,20 +62,27 @@ int CConsoleDlg::DispatchSignal(int code, intptr_t data, bool trustedCaller)
 
 LRESULT CConsoleDlg::OnFindConsole(WPARAM, LPARAM) { return WM_TOLVANE_FIND_CONSOLE; }
 
-LRESULT CConsoleDlg::OnSignalOut(WPARAM asker, LPARAM)
+LRESULT CConsoleDlg::OnSignalOut(WPARAM askerWord, LPARAM)
 {
-    ::SendMessageA(reinterpret_cast<HWND>(asker), WM_QX_SIGNAL_IN, GetCurrentProcessId(), 0);
+    // The answer is sent, so the asker has recorded it before the console ends;
+    // but only to one real window, and never long enough for a hung asker to
+    // freeze the console.
+    HWND asker = reinterpret_cast<HWND>(askerWord);
+    if (asker != HWND_BROADCAST && ::IsWindow(asker)) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(asker, WM_QX_SIGNAL_IN, GetCurrentProcessId(), 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
+                              kAnswerTimeout, &ignored);
+    }
     PostMessage(WM_CLOSE);
     return 0;
 }
 
 LRESULT CConsoleDlg::OnConsoleSignal(WPARAM code, LPARAM data)
 {
-    // Only a message sent from the console's own thread comes from inside the
-    // console; a posted one, or one sent by another thread or process, could
-    // name any address.
-    bool fromOwnThread = !CurrentMessageWasPosted() && (InSendMessageEx(nullptr) & ISMEX_SEND) == 0;
-    return DispatchSignal(static_cast<int>(code), static_cast<intptr_t>(data), fromOwnThread);
+    // Only the codes that carry an address need to know who sent them.
+    const bool trusted = SignalDispatcher::IsAddressCode(static_cast<int>(code)) &&
+                         SignalSender::CurrentIsOwnThread(CurrentMessageWasPosted());
+    return DispatchSignal(static_cast<int>(code), static_cast<intptr_t>(data), trusted);
 }
 
 LRESULT CConsoleDlg::OnClose(WPARAM, LPARAM)

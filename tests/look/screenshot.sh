@@ -17,11 +17,18 @@ shoot() {
   shift
   "$runner" "$gallery" /at:$left,$top /close-after:5000 "$@" &
   local pid=$!
-  # Ready once the caption bar shows its red.
+  # Ready once the caption bar shows its red; a gallery that never shows it fails.
+  local ready=0
   for _ in $(seq 100); do
-    [ "$(pixel $((left + 200)) $((top + 10)))" = "#CC0000" ] && break
+    if [ "$(pixel $((left + 200)) $((top + 10)))" = "#CC0000" ]; then ready=1; break; fi
     sleep 0.1
   done
+  if [ "$ready" != 1 ]; then
+    echo "screenshot: the gallery's window never appeared" >&2
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+  fi
   sleep 0.5
   import -window root -crop 560x440+$((left - 10))+$((top - 10)) "$file"
   wait "$pid" || true
