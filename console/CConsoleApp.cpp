@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <CControlSkinHook.h>
 #include <LangStrings.h>
 #include <ProfileFile.h>
 #include <TraceLog.h>
@@ -96,6 +97,8 @@ BOOL CConsoleApp::InitInstance()
     }
     if (stopRequested_) return FALSE;
 
+    // Flat frames for the standard controls of every dialog from here on.
+    CControlSkinHook::Install();
     CConsoleDlg dialog;
     m_pMainWnd = &dialog;
     dialog.DoModal();
