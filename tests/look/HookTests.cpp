@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -328,11 +329,16 @@ TEST_F(HookPage, SkinsTheFramedKindsAndLeavesTheOthersAlone)
 
 TEST_F(HookPage, AControlCreatedLaterIsSkinnedThroughItsParentNotice)
 {
-    const RECT place = {10, 400, 110, 422};
+    // In the free rows at the bottom of the page.
+    RECT place = {6, 254, 76, 266};
+    MapDialogRect(page_, &place);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
     HWND notified = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "later", WS_CHILD | WS_VISIBLE, place.left, place.top,
-                                    100, 22, page_, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                    width, height, page_, nullptr, GetModuleHandleA(nullptr), nullptr);
     HWND silent = CreateWindowExA(WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, "Edit", "quiet", WS_CHILD | WS_VISIBLE,
-                                  120, 400, 100, 22, page_, nullptr, GetModuleHandleA(nullptr), nullptr);
+                                  place.right + 10, place.top, width, height, page_, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
     EXPECT_TRUE(Skinned(notified));
     EXPECT_FALSE(Skinned(silent));
     Settle(ScreenRect(page_));
@@ -341,6 +347,7 @@ TEST_F(HookPage, AControlCreatedLaterIsSkinnedThroughItsParentNotice)
 
 TEST_F(HookPage, AnEditWithAClientEdgeIsFlatAndOneWithoutKeepsTheSystemLook)
 {
+    ASSERT_FALSE(GetWindowLongA(Item(IDC_HK_EDIT_PLAIN), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
     TwinWindow twins;
     HWND flatTwin = twins.Copy(Item(IDC_HK_EDIT), 10);
     HWND plainTwin = twins.Copy(Item(IDC_HK_EDIT_PLAIN), 50);
@@ -470,8 +477,9 @@ TEST_F(HookPage, HoveringOverAToolbarButtonRaisesItUntilTheMouseLeaves)
         }
         ExpectDoubleFrame(button, c.hot, c.what);
         MouseInput::MoveTo(MouseInput::ParkingPoint());
-        EXPECT_TRUE(WindowProbe::WaitUntil([&] { return HasDoubleFrame(button, c.rest); }, kHoverWait)) << c.what;
-        EXPECT_EQ(nullptr, CControlSkinHook::HotWindow()) << c.what;
+        EXPECT_TRUE(WindowProbe::WaitUntil(
+            [&] { return CControlSkinHook::HotWindow() == nullptr && HasDoubleFrame(button, c.rest); }, kHoverWait))
+            << c.what;
     }
 }
 
@@ -482,30 +490,63 @@ TEST_F(HookPage, ScrollBarRedrawsWhenTheBarDoesAndPassesItsAnswersOn)
     CControlSkinHook::Unskin(bar);
     Recorder recorder(bar);
     ASSERT_TRUE(CControlSkinHook::SkinControl(bar));
+    // The system's own bar reads its information when it redraws, too: a twin
+    // that the hook never sees tells how often.
+    TwinWindow twins;
+    HWND twin = twins.Copy(bar, 10);
+    SCROLLINFO same = Info(SIF_ALL);
+    GetScrollInfo(bar, SB_CTL, &same);
+    SetScrollInfo(twin, SB_CTL, &same, TRUE);
+    Recorder twinRecorder(twin);
 
+    // The requests a bar carries out with a redraw; the system's bar also
+    // sends some of them to itself while it handles another one.
+    auto redraws = [](const Recorder::Message& m) {
+        return (m.message == SBM_SETPOS && m.lParam && m.wParam != 0) || m.message == SBM_SETRANGEREDRAW ||
+               (m.message == SBM_SETSCROLLINFO && m.wParam);
+    };
+    auto count = [](const std::vector<UINT>& messages, UINT message) {
+        return std::count(messages.begin(), messages.end(), message);
+    };
     struct Case {
         const char* what;
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
-        bool redrawn;
     };
     SCROLLINFO moved = Info(SIF_POS, 60);
     const Case cases[] = {
-        {"position with redraw", SBM_SETPOS, 40, TRUE, true},
-        {"position without redraw", SBM_SETPOS, 50, FALSE, false},
-        {"position 0 with redraw", SBM_SETPOS, 0, TRUE, false},
-        {"range with redraw", SBM_SETRANGEREDRAW, 0, 80, true},
-        {"range without redraw", SBM_SETRANGE, 0, 99, false},
-        {"information with redraw", SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&moved), true},
-        {"information without redraw", SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&moved), false},
+        {"position with redraw", SBM_SETPOS, 40, TRUE},
+        {"position without redraw", SBM_SETPOS, 50, FALSE},
+        {"position 0 with redraw", SBM_SETPOS, 0, TRUE},
+        {"range with redraw", SBM_SETRANGEREDRAW, 0, 80},
+        {"range without redraw", SBM_SETRANGE, 0, 99},
+        {"information with redraw", SBM_SETSCROLLINFO, TRUE, reinterpret_cast<LPARAM>(&moved)},
+        {"information without redraw", SBM_SETSCROLLINFO, FALSE, reinterpret_cast<LPARAM>(&moved)},
     };
     for (const Case& c : cases) {
         recorder.Clear();
-        SendMessageA(bar, c.message, c.wParam, c.lParam);
-        std::vector<UINT> expected = {c.message};
-        if (c.redrawn) expected.push_back(SBM_GETSCROLLINFO);
-        EXPECT_EQ(expected, recorder.Only({c.message, SBM_GETSCROLLINFO})) << c.what;
+        twinRecorder.Clear();
+        const LRESULT answer = SendMessageA(bar, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(SendMessageA(twin, c.message, c.wParam, c.lParam), answer) << c.what;
+        const std::vector<UINT> requests = {SBM_SETPOS, SBM_SETRANGE, SBM_SETRANGEREDRAW, SBM_SETSCROLLINFO};
+        std::vector<UINT> system;
+        long redrawn = 0;
+        for (const Recorder::Message& m : twinRecorder.All()) {
+            if (std::find(requests.begin(), requests.end(), m.message) != requests.end()) system.push_back(m.message);
+            if (redraws(m)) ++redrawn;
+        }
+        const std::vector<UINT> skinned = recorder.Only({SBM_SETPOS, SBM_SETRANGE, SBM_SETRANGEREDRAW,
+                                                         SBM_SETSCROLLINFO, SBM_GETSCROLLINFO});
+        std::vector<UINT> skinnedRequests;
+        for (UINT m : skinned) {
+            if (m != SBM_GETSCROLLINFO) skinnedRequests.push_back(m);
+        }
+        EXPECT_EQ(system, skinnedRequests) << c.what;
+        // One reading of the bar for each drawing of the flat frame, beyond the system's own.
+        EXPECT_EQ(count(twinRecorder.Only({SBM_GETSCROLLINFO}), SBM_GETSCROLLINFO) + redrawn,
+                  count(skinned, SBM_GETSCROLLINFO))
+            << c.what;
     }
     // The bar's own answers reach the caller.
     SendMessageA(bar, SBM_SETPOS, 25, FALSE);
@@ -570,16 +611,25 @@ TEST_F(HookPage, SkinningTwiceChangesNothingAndRemovingAllRestoresEveryProcedure
     EXPECT_EQ(pageProcedure, GetWindowLongPtrA(page_, GWLP_WNDPROC));
     for (HWND child : children) EXPECT_EQ(procedures[child], GetWindowLongPtrA(child, GWLP_WNDPROC));
 
-    // At program exit: every window has its own procedure again.
+    // At program exit: every window has the procedure it had before it was skinned.
+    std::map<HWND, LONG_PTR> before;
+    for (HWND child : children) {
+        const CSkinnedControl* control = CControlSkinHook::Find(child);
+        before[child] = control ? reinterpret_cast<LONG_PTR>(control->PreviousProc()) : procedures[child];
+    }
     CControlSkinHook::RemoveAll();
     EXPECT_FALSE(CControlSkinHook::IsInstalled());
     EXPECT_EQ(0u, CControlSkinHook::SkinnedControlCount());
+    EXPECT_EQ(0u, CControlSkinHook::SkinnedDialogCount());
+    EXPECT_FALSE(CControlSkinHook::HoverTimerRunning());
     EXPECT_TRUE(HasClassProcedure(page_));
     for (HWND child : children) {
         char name[64] = "";
         GetClassNameA(child, name, sizeof(name));
-        EXPECT_TRUE(HasClassProcedure(child)) << name;
+        EXPECT_EQ(before[child], GetWindowLongPtrA(child, GWLP_WNDPROC)) << name;
     }
+    EXPECT_TRUE(HasClassProcedure(Item(IDC_HK_EDIT)));
+    EXPECT_TRUE(HasClassProcedure(Item(IDC_HK_TOOLBAR)));
 }
 
 TEST_F(HookPage, CountersSeeADeliberateLeak)
@@ -632,7 +682,6 @@ TEST_F(HookPage, AThousandHoverAndPaintCyclesLeaveNothingBehind)
         CControlSkinHook::CheckHover();
         HWND window = painted[cycle % 7];
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-        Pump();
         ASSERT_EQ(0, SkinWindowDC::OpenCount()) << cycle;
     }
     EXPECT_EQ(controls, CControlSkinHook::SkinnedControlCount());
