@@ -197,8 +197,9 @@ void ControlsPage::AddLateEdit(HWND page)
 {
     RECT place = {250, 214, 330, 226};
     MapDialogRect(page, &place);
-    CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "Late", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                    place.left, place.top, place.right - place.left, place.bottom - place.top, page,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_HK_LATE)), GetModuleHandleA(nullptr),
-                    nullptr);
+    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "Late", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                                place.left, place.top, place.right - place.left, place.bottom - place.top, page,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_HK_LATE)), GetModuleHandleA(nullptr),
+                                nullptr);
+    SendMessageA(edit, WM_SETFONT, SendMessageA(page, WM_GETFONT, 0, 0), FALSE);
 }
