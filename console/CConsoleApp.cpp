@@ -2,7 +2,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+<<<<<<< HEAD
 #include <InstanceMutex.h>
+=======
+#include <CControlSkinHook.h>
+>>>>>>> reporting
 #include <LangStrings.h>
 #include <ProfileFile.h>
 #include <TraceLog.h>
@@ -90,6 +94,8 @@ BOOL CConsoleApp::InitInstance()
         return FALSE;
     }
 
+    // Flat frames for the standard controls of every dialog from here on.
+    CControlSkinHook::Install();
     CConsoleDlg dialog;
     m_pMainWnd = &dialog;
     dialog.DoModal();
