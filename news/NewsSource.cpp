@@ -63,6 +63,10 @@ bool NewsSource::LoadText(CLinkLabel& header, CLinkLabel& body, CLinkLabel& link
 {
     if (!usable_) return false;
     // A news file the user may not write, read-only for example, is not shown.
+    // The attribute is tested as well: where the file system lets this user
+    // write anyway (Wine run by root), the file still counts as read-only.
+    const DWORD attributes = GetFileAttributesA(newsPath_);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
     std::FILE* file = std::fopen(newsPath_, "r+");
     if (!file) return false;
     std::fclose(file);

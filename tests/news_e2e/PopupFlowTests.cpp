@@ -273,16 +273,32 @@ TEST_F(PopupFlowTest, ItemWithoutItsPictureIsTakenButNeverShown)
     EXPECT_TRUE(popup.Visible());
 }
 
-TEST_F(PopupFlowTest, ReadOnlyNewsFileIsNeverShown)
+// A news file the popup cannot open for writing is taken but never shown:
+// one marked read-only, and one another program holds open without sharing writes.
+TEST_F(PopupFlowTest, NewsFileThatCannotBeWrittenIsNeverShown)
 {
     InstallItem();
-    SetFileAttributesA(install_.File("news.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     PopupProcess popup(install_);
     ASSERT_TRUE(popup.Ready());
+    const std::string news = install_.File("news.txt");
+
+    SetFileAttributesA(news.c_str(), FILE_ATTRIBUTE_READONLY);
     popup.Check(PopupProcess::kFirstCheck);
     EXPECT_FALSE(popup.Visible());
     EXPECT_EQ(NewsInstall::MarkerBytes(kTime), install_.Marker());
-    SetFileAttributesA(install_.File("news.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(news.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    install_.SetNewsTime(kTime + 1);
+    HANDLE held = CreateFileA(news.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    popup.Check(PopupProcess::kRecheck);
+    EXPECT_FALSE(popup.Visible());
+    EXPECT_EQ(NewsInstall::MarkerBytes(kTime + 1), install_.Marker());
+    CloseHandle(held);
+
+    // Taken: writable again, the same file is still not shown.
+    popup.Check(PopupProcess::kRecheck);
+    EXPECT_FALSE(popup.Visible());
 }
 
 TEST_F(PopupFlowTest, EndsWithTheSessionOnly)

@@ -90,8 +90,10 @@ TEST_F(PopupLinkTest, NewsLinkOpensOnlyWebAddresses)
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !browser_.Opened().empty(); }));
     ShowItem(popup, ++time, "URL=http://www.haldrex-av.example/threats/quorra.aspx?id=1&lang=en\r\n");
     ClickText(popup, IDC_LINK);
-    const std::string expected = std::string("http://") + HALDREX_ENGINE_VENDOR_ADDRESS +
-                                 "\nhttp://www.haldrex-av.example/threats/quorra.aspx?id=1&lang=en\n";
-    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return browser_.Opened() == expected; }));
-    EXPECT_EQ(expected, browser_.Opened());
+    const std::string article = "http://www.haldrex-av.example/threats/quorra.aspx?id=1&lang=en\n";
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return browser_.Opened().find(article) != std::string::npos; }));
+    // The browser is handed the bare host as a web address (it may add the root's slash).
+    const std::string vendor = std::string("http://") + HALDREX_ENGINE_VENDOR_ADDRESS;
+    const std::string opened = browser_.Opened();
+    EXPECT_TRUE(opened == vendor + "\n" + article || opened == vendor + "/\n" + article) << opened;
 }

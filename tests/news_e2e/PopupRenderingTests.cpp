@@ -55,15 +55,32 @@ protected:
         return ink;
     }
 
-    // Every ink pixel of the label has the colour.
-    bool AllInkIs(int id, COLORREF color) const
+    // Every ink pixel of the label is the colour or, at the smoothed edges of
+    // the letters, a blend of it with the white face.
+    bool AllInkIsShadeOf(int id, COLORREF color) const
     {
         const RECT label = Label(id);
-        int ink = 0;
         for (int y = label.top; y < label.bottom; ++y) {
-            for (int x = label.left; x < label.right; ++x) ink += screen_->At(x, y) != kWhite;
+            for (int x = label.left; x < label.right; ++x) {
+                if (!IsShadeOf(screen_->At(x, y), color)) return false;
+            }
         }
-        return ink == screen_->Count(label, color);
+        return true;
+    }
+
+    static bool IsShadeOf(COLORREF pixel, COLORREF color)
+    {
+        const int pixelParts[] = {GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+        const int colorParts[] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+        // How far from white toward the colour, in the part where the colour is darkest.
+        int widest = 0;
+        for (int i = 1; i < 3; ++i) widest = colorParts[i] < colorParts[widest] ? i : widest;
+        const double share = (255.0 - pixelParts[widest]) / (255.0 - colorParts[widest]);
+        for (int i = 0; i < 3; ++i) {
+            const double expected = 255.0 - share * (255.0 - colorParts[i]);
+            if (pixelParts[i] < expected - 3 || pixelParts[i] > expected + 3) return false;
+        }
+        return true;
     }
 
     static std::string Section(const char* name, const std::string& lines)
@@ -109,7 +126,7 @@ TEST_F(PopupRenderingTest, MissingKeysShowTheDefaultTextThreeTimesInBlack)
         SCOPED_TRACE(id);
         EXPECT_EQ("Haldrex Virus Information", popup_->ItemText(id));
         EXPECT_GT(Count(id, kBlack), 40);
-        EXPECT_TRUE(AllInkIs(id, kBlack));
+        EXPECT_TRUE(AllInkIsShadeOf(id, kBlack));
     }
     // Same text, same font, normal weight, no underline: the same pixels.
     EXPECT_EQ(InkOf(IDC_HEADER), InkOf(IDC_BODY));
@@ -127,7 +144,7 @@ TEST_F(PopupRenderingTest, ColourIsAWindowsColourValue)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
         EXPECT_GT(Count(c.id, c.color), 20);
-        EXPECT_TRUE(AllInkIs(c.id, c.color));
+        EXPECT_TRUE(AllInkIsShadeOf(c.id, c.color));
     }
 }
 

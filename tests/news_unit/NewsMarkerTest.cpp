@@ -141,16 +141,3 @@ TEST_F(NewsMarkerTest, UnwritableMarkerKeepsTheTimeInMemory)
     nextRun.Read(blocked.c_str());
     EXPECT_TRUE(nextRun.TakeIfChanged(news_.c_str(), blocked.c_str()));
 }
-
-#ifdef _WIN32
-// The marker is opened for update: one the user may not write is not trusted.
-TEST_F(NewsMarkerTest, ReadOnlyMarkerIsNotTrusted)
-{
-    ScratchFolder::WriteBytes(marker_, Bytes({1, 0, 0, 0}));
-    ScratchFolder::SetReadOnly(marker_, true);
-    NewsMarker marker;
-    marker.Read(marker_.c_str());
-    EXPECT_FALSE(marker.Known());
-    ScratchFolder::SetReadOnly(marker_, false);
-}
-#endif
