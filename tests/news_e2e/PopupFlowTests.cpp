@@ -208,6 +208,26 @@ TEST_F(PopupFlowTest, NeverShowBoxWritesAtOnceAndClosingWithItTickedEnds)
     EXPECT_EQ(0u, GetPrivateProfileIntA("Settings", "FirstTime", 7, install_.File("tolvane.ini").c_str()));
 }
 
+// A close request from another program acts as the close button, also
+// while the popup still waits for its first item.
+TEST_F(PopupFlowTest, CloseRequestHidesOrEndsAsTheBoxSays)
+{
+    PopupProcess popup(install_);
+    ASSERT_TRUE(popup.Ready());
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(popup.Dialog(), WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
+    // Still running: a check queued behind the close request shows the item.
+    InstallItem();
+    PostMessageA(popup.Dialog(), WM_TIMER, PopupProcess::kFirstCheck, 0);
+    EXPECT_TRUE(popup.WaitVisible());
+    EXPECT_TRUE(popup.Process().Running());
+
+    Click(popup.Item(IDC_NEVER_SHOW));
+    SendMessageTimeoutA(popup.Dialog(), WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result);
+    EXPECT_TRUE(popup.WaitEnd());
+    EXPECT_EQ("0", install_.EnableNews());
+}
+
 // The first check of test mode comes by itself and finds news turned off.
 TEST_F(PopupFlowTest, NewsTurnedOffFromOutsideEndsAWaitingPopupAtItsNextCheck)
 {
