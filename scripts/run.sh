@@ -19,15 +19,22 @@ echo "run: program folder $stage"
 had_display=${DISPLAY:-}
 trap session_stop EXIT
 session_start
+# The news popup with the sample item, in test mode so that it shows within
+# seconds; started first, so the console's own start of it finds it running.
+"$WINE_LOADER" "$stage/pellow.exe" -test &
+popup=$!
 if [ -n "$had_display" ]; then
   "$WINE_LOADER" "$stage/tolvane.exe" "$@"
 else
   shot="$HALDREX_BUILD_DIR/screenshot.png"
   "$WINE_LOADER" "$stage/tolvane.exe" "$@" &
   console=$!
-  sleep 4
+  # The popup's first check in test mode comes after 10 seconds.
+  sleep 12
   import -window root "$shot"
-  echo "run: screenshot of the console written to $shot"
+  echo "run: screenshot of the console and the news popup written to $shot"
   "$WINE_LOADER" "$stage/tolvane.exe" /stop || true
   wait "$console" || true
 fi
+kill "$popup" 2>/dev/null || true
+wait "$popup" 2>/dev/null || true
