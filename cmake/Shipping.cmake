@@ -2,21 +2,85 @@
 # files beside them. Shipped modules are stripped and listed in bin/shipped-modules.txt
 # (the import-floor check reads it); the target `stage` copies everything into stage/.
 
-# haldrex_ship_module(<target>...): a program or library of the program folder.
+# haldrex_version_text(<version> <variable>): a version of up to four numbers as the
+# four-part text of version resources, e.g. 4.0.0 as 4.0.0.0.
+function(haldrex_version_text version variable)
+  string(REPLACE "." ";" parts "${version}.0.0.0")
+  list(SUBLIST parts 0 4 parts)
+  list(JOIN parts "." text)
+  set(${variable} ${text} PARENT_SCOPE)
+endfunction()
+
+# haldrex_ship_module(<target>... [DESCRIPTION <text>]): a program or library of the
+# program folder, stamped with the product's version resource; the description
+# defaults to "Haldrex <target>".
 function(haldrex_ship_module)
-  foreach(target ${ARGN})
+  cmake_parse_arguments(SHIP "" "DESCRIPTION" "" ${ARGN})
+  foreach(target ${SHIP_UNPARSED_ARGUMENTS})
     target_link_options(${target} PRIVATE -s)
+    set(description "${SHIP_DESCRIPTION}")
+    if(NOT description)
+      set(description "Haldrex ${target}")
+    endif()
+    haldrex_version_resource(${target} DESCRIPTION "${description}")
     set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_MODULES ${target})
   endforeach()
 endfunction()
 
-# haldrex_ship_files([FOLDER <subfolder>] <file>...): settings, texts and pictures,
-# copied into the program folder or one of its subfolders.
+# haldrex_version_resource(<target> DESCRIPTION <text> [VERSION <a.b.c>]): the version
+# resource of a module: product name, file description and the build's one version
+# number (the project's), unless a test build of a newer file names another.
+function(haldrex_version_resource target)
+  cmake_parse_arguments(VER "" "DESCRIPTION;VERSION" "" ${ARGN})
+  if(NOT VER_VERSION)
+    set(VER_VERSION ${PROJECT_VERSION})
+  endif()
+  haldrex_version_text(${VER_VERSION} text)
+  string(REPLACE "." "," numbers ${text})
+  set(type "$<IF:$<STREQUAL:$<TARGET_PROPERTY:${target},TYPE>,EXECUTABLE>,VFT_APP,VFT_DLL>")
+  set(resource ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  file(GENERATE OUTPUT ${resource} CONTENT "#include <windows.h>
+
+VS_VERSION_INFO VERSIONINFO
+FILEVERSION ${numbers}
+PRODUCTVERSION ${numbers}
+FILEFLAGSMASK VS_FFI_FILEFLAGSMASK
+FILEFLAGS 0
+FILEOS VOS__WINDOWS32
+FILETYPE ${type}
+FILESUBTYPE 0
+BEGIN
+    BLOCK \"StringFileInfo\"
+    BEGIN
+        BLOCK \"040904b0\"
+        BEGIN
+            VALUE \"CompanyName\", \"${HALDREX_COMPANY}\"
+            VALUE \"FileDescription\", \"${VER_DESCRIPTION}\"
+            VALUE \"FileVersion\", \"${text}\"
+            VALUE \"InternalName\", \"$<TARGET_FILE_BASE_NAME:${target}>\"
+            VALUE \"OriginalFilename\", \"$<TARGET_FILE_NAME:${target}>\"
+            VALUE \"ProductName\", \"${HALDREX_PRODUCT}\"
+            VALUE \"ProductVersion\", \"${text}\"
+        END
+    END
+    BLOCK \"VarFileInfo\"
+    BEGIN
+        VALUE \"Translation\", 0x409, 1200
+    END
+END
+")
+  target_sources(${target} PRIVATE ${resource})
+endfunction()
+
+# haldrex_ship_files([FOLDER <subfolder>] [SETTINGS] <file>...): settings, texts and
+# pictures, copied into the program folder or one of its subfolders. SETTINGS marks
+# files that hold the user's choices: a reinstall keeps them and an uninstall
+# removes them only when asked to.
 function(haldrex_ship_files)
-  cmake_parse_arguments(SHIP "" "FOLDER" "" ${ARGN})
+  cmake_parse_arguments(SHIP "SETTINGS" "FOLDER" "" ${ARGN})
   foreach(file ${SHIP_UNPARSED_ARGUMENTS})
     get_filename_component(path ${file} ABSOLUTE)
-    set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_FILES "${SHIP_FOLDER}|${path}")
+    set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_FILES "${SHIP_FOLDER}|${path}|${SHIP_SETTINGS}")
   endforeach()
 endfunction()
 
@@ -39,5 +103,8 @@ function(haldrex_write_shipping)
                          COMMAND ${CMAKE_COMMAND} -E copy_if_different ${path} ${stage}/${folder}/)
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bin/shipped-modules.txt CONTENT "${names}")
+  # What every module's version resource must say (the module checks read it).
+  haldrex_version_text(${PROJECT_VERSION} version)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bin/product-version.txt CONTENT "${HALDREX_PRODUCT}\n${version}\n")
   add_custom_target(stage ALL ${commands} DEPENDS ${modules} VERBATIM)
 endfunction()
