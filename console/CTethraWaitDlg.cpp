@@ -1,5 +1,6 @@
 #include "CTethraWaitDlg.h"
 #include <CDataExchange.h>
+#include <TraceLog.h>
 #include <tethra.h>
 #include "resource.h"
 
@@ -47,6 +48,7 @@ BOOL CTethraWaitDlg::OnInitDialog()
         EndDialog(IDOK);
         return FALSE;
     }
+    TraceLog::Write("TOLVANE: waiting for the services");
     SetColors(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(204, 0, 0), RGB(255, 255, 255));
     SetCaption("");
     if (!buttonText_.IsEmpty()) abortButton_.SetWindowText(buttonText_);

@@ -12,6 +12,8 @@
 //   Answer<code>=<n>   answer n to a relayed code (default 0)
 //   Value<code>=<n>    write n where an address code points, and answer 1
 //   CallOnStart=<code> <data>   call the console back during Start
+//   WatchShows=1   from Start on, record "shown <title>" whenever a top-level
+//                  window of the console becomes visible (a hook on its thread)
 #include <windows.h>
 #include <cstdio>
 #include <cctype>
@@ -28,6 +30,7 @@ std::string folder;         // of the dll, with a backslash
 std::string caption;
 ConsoleCallbackFn callback = nullptr;
 RecordingPage* page = nullptr;
+HHOOK showHook = nullptr;
 
 std::string Setting(const char* key, const char* fallback = "")
 {
@@ -42,18 +45,21 @@ int IntSetting(const std::string& key, int fallback)
     return text.empty() ? fallback : static_cast<int>(strtol(text.c_str(), nullptr, 0));
 }
 
-void Record(int code, const std::string& detail)
+// Appends "<dll name> <event>" to the shared log.
+void WriteLine(const std::string& event)
 {
     HANDLE file = CreateFileA((folder + "plugins.log").c_str(), FILE_APPEND_DATA,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
-    const std::string line = name + " " + std::to_string(code) + " " + detail + "\r\n";
+    const std::string line = name + " " + event + "\r\n";
     DWORD written = 0;
     WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     CloseHandle(file);
 }
+
+void Record(int code, const std::string& detail) { WriteLine(std::to_string(code) + " " + detail); }
 
 void LearnOwnName()
 {
@@ -67,10 +73,24 @@ void LearnOwnName()
         ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
 }
 
+LRESULT CALLBACK WatchShows(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGED && GetParent(call->hwnd) == nullptr &&
+        (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_SHOWWINDOW) != 0) {
+        char title[128] = "";
+        GetWindowTextA(call->hwnd, title, sizeof(title));
+        WriteLine(std::string("shown ") + title);
+    }
+    return CallNextHookEx(showHook, code, wParam, lParam);
+}
+
 intptr_t Start(const PluginStartInfo* info)
 {
     Record(PluginCommand::Start, std::string(info->programFolder) + "|" + std::to_string(info->traceLevel));
     callback = info->callback;
+    if (IntSetting("WatchShows", 0) != 0)
+        showHook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchShows, nullptr, GetCurrentThreadId());
     const std::string call = Setting("CallOnStart");
     if (!call.empty() && callback != nullptr) {
         char* rest = nullptr;
@@ -151,6 +171,9 @@ extern "C" intptr_t HALDREX_STDCALL process_data(int command, intptr_t data)
     case PluginCommand::Unload:
         Record(command, "0");
         callback = nullptr;
+        if (showHook != nullptr)
+            UnhookWindowsHookEx(showHook);
+        showHook = nullptr;
         return 1;
     default:
         return Relayed(command, data);
