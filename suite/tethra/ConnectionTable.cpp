@@ -46,7 +46,8 @@ int ConnectionTable::Open()
             return 0;
         ServiceLinkRecord* record = slot.view.Record();
         // The record outlives its services while someone holds a view of it.
-        if (InterlockedCompareExchange(&record->servicesRunning, 0, 0) <= 0) {
+        // An aligned 32-bit read is whole on every processor Windows runs on.
+        if (*static_cast<volatile LONG*>(&record->servicesRunning) <= 0) {
             slot.view.Close();
             return 0;
         }

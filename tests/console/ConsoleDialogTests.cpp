@@ -10,6 +10,7 @@
 #include <CWinApp.h>
 #include <SuiteNames.h>
 #include <WindowPlacementStore.h>
+#include <WindowProbe.h>
 #include "ConsoleInstall.h"
 #include "resource.h"
 
@@ -28,6 +29,16 @@ public:
         script_(*this);
         EndDialog(IDOK);
         return TRUE;
+    }
+
+    // Sees the tray menu as it is about to open, before the console sets its texts.
+    std::function<void(HMENU)> onTrayMenu;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP + 16 && onTrayMenu) onTrayMenu(reinterpret_cast<HMENU>(wParam));
+        return CConsoleDlg::WindowProc(message, wParam, lParam);
     }
 
 private:
@@ -49,13 +60,15 @@ protected:
 
     void UseSettings(const std::string& text) { folder.Write("tolvane.ini", text); }
 
-    void Run(std::function<void(CConsoleDlg&)> script, const char* product = "In-process Console")
+    void Run(std::function<void(CConsoleDlg&)> script, const char* product = "In-process Console",
+             std::function<void(HMENU)> onTrayMenu = nullptr)
     {
         ConsoleValues values;
         snprintf(values.programFolder, sizeof(values.programFolder), "%s", folder.Path().c_str());
         snprintf(values.settingsPath, sizeof(values.settingsPath), "%s", folder.File("tolvane.ini").c_str());
         snprintf(values.productName, sizeof(values.productName), "%s", product);
         ScriptedConsole console(values, std::move(script));
+        console.onTrayMenu = std::move(onTrayMenu);
         console.DoModal();
     }
 
@@ -177,6 +190,31 @@ TEST_F(ConsoleInProcess, TrayMenuTextsComeFromTheSettingsWithTheStringsAsFallbac
     EXPECT_EQ("&Show", texts[0]);
     EXPECT_EQ("&Minimize", texts[1]);
     EXPECT_EQ("&Quit", texts[2]);
+}
+
+TEST_F(ConsoleInProcess, TrayMenuOpensWithShowAsItsDefault)
+{
+    UseSettings("[Settings]\r\n");
+    UINT defaultItem = 0xFFFF;
+    int menus = 0;
+    LRESULT answer = -1;
+    HWND tray = nullptr;
+    Run(
+        [&](CConsoleDlg&) {
+            tray = WindowProbe::FindTopLevel(GetCurrentProcessId(), "HaldrexFrameworkWindow");
+            ASSERT_NE(nullptr, tray);
+            answer = ::SendMessageA(tray, WM_APP + 15, IDR_TRAY_MENU, WM_RBUTTONUP);
+        },
+        "In-process Console",
+        [&](HMENU popup) {
+            ++menus;
+            defaultItem = GetMenuDefaultItem(popup, FALSE, 0);
+            // The menu's own loop takes the key and closes the menu again.
+            PostMessageA(tray, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+    EXPECT_EQ(1, answer);
+    EXPECT_EQ(1, menus);
+    EXPECT_EQ(static_cast<UINT>(ID_TRAY_SHOW), defaultItem);
 }
 
 TEST_F(ConsoleInProcess, TrayMenuSwitchFollowsCodeTen)

@@ -259,3 +259,20 @@ TEST_F(MainWindow, APlacementEntirelyOffTheScreenIsNotApplied)
         ASSERT_TRUE(install.StopConsole());
     }
 }
+
+TEST_F(MainWindow, WindowsEndingTheSessionClosesTheConsoleInOrder)
+{
+    InstallTwoPlugins();
+    ASSERT_TRUE(install.StartConsole());
+    HWND main = install.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+    const size_t shown = install.PluginLog().size();
+    DWORD_PTR allowed = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &allowed));
+    EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), allowed);
+    ASSERT_TRUE(install.Console().Wait(10000));
+    const std::vector<std::string> log = install.PluginLog();
+    EXPECT_EQ((std::vector<std::string>{"rec_a.dll 10 2", "rec_b.dll 10 2", "rec_a.dll 4 0", "rec_b.dll 4 0",
+                                        "rec_a.dll 1 0", "rec_b.dll 1 0"}),
+              std::vector<std::string>(log.begin() + shown, log.end()));
+}
