@@ -160,7 +160,8 @@ TEST_F(MainWindow, AutoMinNeverShowsTheWindowUntilShowIsChosen)
     // A double click on the tray icon runs Show.
     PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return IsWindowVisible(main) != FALSE; }));
-    EXPECT_EQ(1u, shows()) << "the watcher sees a window that is shown";
+    // The watcher writes once the window has handled its change.
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return shows() == 1; })) << "the watcher sees a window that is shown";
 }
 
 TEST_F(MainWindow, FirstTimeSkipsTheNewsPopupOnceAndClearsTheKey)
