@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <CControlSkinHook.h>
+#include <InstanceMutex.h>
 #include <LangStrings.h>
 #include <ProfileFile.h>
 #include <SuiteNames.h>
@@ -46,7 +48,7 @@ void ReadProductName(ConsoleValues* values)
 }
 }  // namespace
 
-CConsoleApp::CConsoleApp() : traceLevel_(0), stopRequested_(false), instanceMutex_(nullptr) {}
+CConsoleApp::CConsoleApp() : traceLevel_(0), stopRequested_(false) {}
 
 void CConsoleApp::ReadCommandLine()
 {
@@ -75,24 +77,19 @@ BOOL CConsoleApp::InitInstance()
     const ConsoleValues values = ComputeValues(traceLevel_);
     SetRegistryKey(kRegistryKey);
 
-    instanceMutex_ = CreateMutexA(nullptr, FALSE, SuiteNames::kConsoleMutex);
-    DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
-        HWND running = ConsoleFinder::Find();
-        if (!running) {
-            TraceLog::Write("TOLVANE: tolvane window not found");
-        } else {
-            if (stopRequested_) {
-                ConsoleFinder::Stop(running, kStopWait);
-            } else {
-                ConsoleFinder::BringForward(running);
-            }
-            TraceLog::Write("TOLVANE: tolvane window found");
-        }
+    // A stopping start only looks for a running console; creating the mutex, even
+    // for a moment, would make a console starting meanwhile end as a second one.
+    if (stopRequested_) {
+        if (InstanceMutex::IsHeldElsewhere(SuiteNames::kConsoleMutex)) HandOverToRunningConsole();
         return FALSE;
     }
-    if (stopRequested_) return FALSE;
+    if (instanceMutex_.CreateAndTestRunning(SuiteNames::kConsoleMutex)) {
+        HandOverToRunningConsole();
+        return FALSE;
+    }
 
+    // Flat frames for the standard controls of every dialog from here on.
+    CControlSkinHook::Install();
     CConsoleDlg dialog(values);
     m_pMainWnd = &dialog;
     dialog.DoModal();
@@ -100,10 +97,24 @@ BOOL CConsoleApp::InitInstance()
     return FALSE;
 }
 
+// Another console runs: "/stop" closes it, any other start brings it forward.
+void CConsoleApp::HandOverToRunningConsole()
+{
+    HWND running = ConsoleFinder::Find();
+    if (!running) {
+        TraceLog::Write("TOLVANE: tolvane window not found");
+        return;
+    }
+    if (stopRequested_) {
+        ConsoleFinder::Stop(running, kStopWait);
+    } else {
+        ConsoleFinder::BringForward(running);
+    }
+    TraceLog::Write("TOLVANE: tolvane window found");
+}
+
 int CConsoleApp::ExitInstance()
 {
     TraceLog::Write("TOLVANE: exit instance");
-    if (instanceMutex_) CloseHandle(instanceMutex_);
-    instanceMutex_ = nullptr;
     return CWinApp::ExitInstance();
 }

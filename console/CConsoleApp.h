@@ -1,5 +1,6 @@
 #pragma once
 #include <CWinApp.h>
+#include <InstanceMutex.h>
 #include "ConsoleValues.h"
 
 // The console's application object: works out the process-wide values, keeps
@@ -15,8 +16,10 @@ public:
 
 private:
     void ReadCommandLine();
+    void HandOverToRunningConsole();
 
     int traceLevel_;
     bool stopRequested_;
-    HANDLE instanceMutex_;
+    // Held until the process ends, so later starts see this console.
+    InstanceMutex instanceMutex_;
 };

@@ -9,6 +9,7 @@
 #include "CTethraWaitDlg.h"
 #include "ConsoleMessages.h"
 #include "NewsPopupStarter.h"
+#include "SignalSender.h"
 #include "WindowPlacementStore.h"
 #include "resource.h"
 
@@ -17,13 +18,9 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kCaptionRed = RGB(204, 0, 0);
+const UINT kAnswerTimeout = 2000;
 
 CConsoleDlg* activeConsole = nullptr;
-
-// Whether a WM_CONSOLE_SIGNAL comes from inside the console: only a message
-// sent by the console's own thread does; a posted one, or one sent by another
-// thread or process, could name any address.
-bool SentFromOwnThread(bool posted) { return !posted && (InSendMessageEx(nullptr) & ISMEX_SEND) == 0; }
 
 }  // namespace
 
@@ -185,17 +182,27 @@ int CConsoleDlg::DispatchSignal(int code, intptr_t data, bool trustedCaller)
 
 LRESULT CConsoleDlg::OnFindConsole(WPARAM, LPARAM) { return WM_TOLVANE_FIND_CONSOLE; }
 
-LRESULT CConsoleDlg::OnSignalOut(WPARAM asker, LPARAM)
+LRESULT CConsoleDlg::OnSignalOut(WPARAM askerWord, LPARAM)
 {
-    ::SendMessageA(reinterpret_cast<HWND>(asker), WM_QX_SIGNAL_IN, GetCurrentProcessId(), 0);
+    // The answer is sent, so the asker has recorded it before the console ends;
+    // but only to one real window, and never long enough for a hung asker to
+    // freeze the console.
+    HWND asker = reinterpret_cast<HWND>(askerWord);
+    if (asker != HWND_BROADCAST && ::IsWindow(asker)) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutA(asker, WM_QX_SIGNAL_IN, GetCurrentProcessId(), 0, SMTO_BLOCK | SMTO_ABORTIFHUNG,
+                              kAnswerTimeout, &ignored);
+    }
     PostMessage(WM_CLOSE);
     return 0;
 }
 
 LRESULT CConsoleDlg::OnConsoleSignal(WPARAM code, LPARAM data)
 {
-    return DispatchSignal(static_cast<int>(code), static_cast<intptr_t>(data),
-                          SentFromOwnThread(CurrentMessageWasPosted()));
+    // Only the codes that carry an address need to know who sent them.
+    const bool trusted = ConsoleSignal::DataIsAddress(static_cast<int>(code)) &&
+                         SignalSender::CurrentIsOwnThread(CurrentMessageWasPosted());
+    return DispatchSignal(static_cast<int>(code), static_cast<intptr_t>(data), trusted);
 }
 
 LRESULT CConsoleDlg::OnClose(WPARAM, LPARAM)

@@ -12,10 +12,7 @@ CUpgradeReplacerApp theApp;
 
 int CUpgradeReplacerApp::IsAlreadyRunning()
 {
-    SetLastError(ERROR_SUCCESS);
-    instanceMutex_.Reset(CreateMutexA(nullptr, FALSE, SuiteNames::kReplacerMutex));
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? 1 : 0;
+    return instanceMutex_.CreateAndTestRunning(SuiteNames::kReplacerMutex) ? 1 : 0;
 }
 
 BOOL CUpgradeReplacerApp::InitInstance()

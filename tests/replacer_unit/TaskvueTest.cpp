@@ -27,7 +27,8 @@ const T* At(HMODULE module, DWORD rva)
 const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int entry)
 {
     const IMAGE_DOS_HEADER* dos = At<IMAGE_DOS_HEADER>(module, 0);
-    return At<IMAGE_NT_HEADERS32>(module, dos->e_lfanew)->OptionalHeader.DataDirectory[entry];
+    // The headers of this build's own width: PE32 on i686, PE32+ on x86_64.
+    return At<IMAGE_NT_HEADERS>(module, dos->e_lfanew)->OptionalHeader.DataDirectory[entry];
 }
 
 TEST(Taskvue, ExportsTwoFunctionsByOrdinalOnly)
@@ -64,10 +65,10 @@ TEST(Taskvue, ProgramsBindItByOrdinal)
             continue;
         found = true;
         const DWORD lookup = import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk;
-        for (const IMAGE_THUNK_DATA32* thunk = At<IMAGE_THUNK_DATA32>(program, lookup); thunk->u1.Ordinal != 0;
+        for (const IMAGE_THUNK_DATA* thunk = At<IMAGE_THUNK_DATA>(program, lookup); thunk->u1.Ordinal != 0;
              ++thunk) {
-            EXPECT_TRUE(IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) << "import by name";
-            ordinals.insert(IMAGE_ORDINAL32(thunk->u1.Ordinal));
+            EXPECT_TRUE(IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) << "import by name";
+            ordinals.insert(static_cast<DWORD>(IMAGE_ORDINAL(thunk->u1.Ordinal)));
         }
     }
     EXPECT_TRUE(found);

@@ -1,17 +1,17 @@
 #pragma once
 #include <windows.h>
 
-// Owns a tool-help snapshot handle and closes it.
-class SnapshotHandle {
+// Owns a kernel handle (a snapshot, a process) and closes it.
+class ScopedHandle {
 public:
-    explicit SnapshotHandle(HANDLE handle) : handle_(handle) {}
-    ~SnapshotHandle()
+    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+    ~ScopedHandle()
     {
         if (IsValid())
             CloseHandle(handle_);
     }
-    SnapshotHandle(const SnapshotHandle&) = delete;
-    SnapshotHandle& operator=(const SnapshotHandle&) = delete;
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
 
     bool IsValid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return handle_; }
