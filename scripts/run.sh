@@ -14,11 +14,20 @@ build_product_and_runner
 stage="$HALDREX_RUN_BUILD_DIR/stage"
 rm -rf "$stage"
 cmake --build "$HALDREX_RUN_BUILD_DIR" --target stage >/dev/null
+# The suite's services lie outside this project: the service stand-in plays them,
+# from the program folder, so the console's wait for them ends at once.
+cp "$HALDREX_RUN_BUILD_DIR/bin/standin_service.exe" "$stage/"
 echo "run: program folder $stage"
 
 had_display=${DISPLAY:-}
-trap session_stop EXIT
+stop_all() {
+  "$WINE_LOADER" "$stage/standin_service.exe" stop >/dev/null 2>&1 || true
+  session_stop
+}
+trap stop_all EXIT
 session_start
+"$WINE_LOADER" "$stage/standin_service.exe" &
+for _ in $(seq 100); do grep -qs " start " "$stage/services.log" && break; sleep 0.1; done
 # The news popup with the sample item, in test mode so that it shows within
 # seconds; started first, so the console's own start of it finds it running.
 "$WINE_LOADER" "$stage/pellow.exe" -test &
