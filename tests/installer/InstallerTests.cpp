@@ -12,6 +12,8 @@
 #include <TestPaths.h>
 #include <WindowProbe.h>
 #include "InstalledSuite.h"
+#include "SuiteProbe.h"
+#include "SuiteService.h"
 
 namespace {
 
@@ -40,37 +42,6 @@ std::string Windows(std::string path)
     return path;
 }
 
-// The console's main window answers the find message with the message's own number.
-HWND ConsoleWindowOf(DWORD processId)
-{
-    struct Search {
-        DWORD processId;
-        UINT message;
-        HWND found;
-    } search{processId, RegisterWindowMessageA("TOLVANEFindConsole"), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            DWORD_PTR answer = 0;
-            if (owner == search->processId &&
-                SendMessageTimeoutA(window, search->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &answer) &&
-                answer == search->message) {
-                search->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-HWND NewsPopupWindow()
-{
-    return FindWindowA("#32770", "Haldrex News");
-}
-
 class Installer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,15 +52,20 @@ protected:
         ASSERT_TRUE(suite_.Install());
     }
 
+    void TearDown() override { service_.Stop(); }
+
     // A program of the installation, started as a user starts it.
+    // The services run first, so that the console's wait for them ends at once.
     bool StartConsole(ChildProcess* console, const std::string& program)
     {
-        return console->Start(program, "") &&
-               WindowProbe::WaitUntil([&] { return ConsoleWindowOf(console->Id()) != nullptr; }, kProgramStart);
+        return service_.Start() && console->Start(program, "") &&
+               WindowProbe::WaitUntil([&] { return SuiteProbe::ConsoleWindow(console->Id()) != nullptr; }, kProgramStart);
     }
 
     RegistryValueGuard runValue_{HKEY_LOCAL_MACHINE, kRunKey, "Tolvane"};
     InstalledSuite suite_;
+    ScratchFolder services_{"services"};
+    SuiteService service_{services_.Path(), "haldrexsvc_" + std::to_string(GetCurrentProcessId()) + ".exe"};
 };
 
 std::string FileBytes(const std::string& path)
@@ -182,7 +158,7 @@ TEST_F(Installer, SilentUninstallEndsARunningNewsPopup)
 {
     ChildProcess popup;
     ASSERT_TRUE(popup.Start(suite_.File("pellow.exe"), ""));
-    ASSERT_TRUE(WindowProbe::WaitUntil([] { return NewsPopupWindow() != nullptr; }, kProgramStart));
+    ASSERT_TRUE(WindowProbe::WaitUntil([] { return SuiteProbe::NewsPopupWindow() != nullptr; }, kProgramStart));
     ASSERT_TRUE(suite_.Uninstall());
 
     EXPECT_TRUE(popup.Wait(kProgramEnd)) << "the news popup still runs";
