@@ -42,6 +42,33 @@ std::string Windows(std::string path)
     return path;
 }
 
+// The delayed operations are pairs of a source and a target; an empty target removes the source.
+bool ScheduledForRemoval(const RegistryValueGuard& renames, const std::string& path)
+{
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    if (!renames.Read(&type, &bytes) || type != REG_MULTI_SZ)
+        return false;
+    const std::string value(bytes.begin(), bytes.end());
+    size_t at = 0;
+    auto next = [&] {
+        const size_t end = value.find('\0', at);
+        const std::string text = value.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? value.size() : end + 1;
+        return text;
+    };
+    while (at < value.size()) {
+        const std::string source = next();
+        const std::string target = next();
+        if (source.empty())
+            return false;
+        if (target.empty() && source.size() >= path.size() &&
+            TestPaths::Lower(source.substr(source.size() - path.size())) == TestPaths::Lower(path))
+            return true;
+    }
+    return false;
+}
+
 class Installer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -174,7 +201,7 @@ TEST_F(Installer, APopupFileStillInUseIsRemovedAtTheNextStart)
     ASSERT_TRUE(suite_.Uninstall());
 
     EXPECT_TRUE(suite_.Exists("pellow.exe"));
-    EXPECT_TRUE(TestPaths::HasRenamePair(renames.ReadMultiString(), suite_.File("pellow.exe"), ""));
+    EXPECT_TRUE(ScheduledForRemoval(renames, suite_.File("pellow.exe")));
     EXPECT_FALSE(suite_.Exists("tolvane.exe"));
 }
 
