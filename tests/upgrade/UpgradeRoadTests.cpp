@@ -96,7 +96,7 @@ protected:
         // What the updater leaves: the new files beside their targets.
         ASSERT_TRUE(CopyFileA(NextPlugin().c_str(), File("updates.dll.zelpnd").c_str(), FALSE));
         ASSERT_TRUE(ScratchFolderWrite("engine.dll.zelpnd", "engine 2"));
-        ASSERT_TRUE(locker_.Lock({File("engine.dll")}));
+        ASSERT_TRUE(locker_.Lock({File("engine.dll")}, kRoadTime));
         RoadRecord::Step("pending: updates.dll.zelpnd (new page) and engine.dll.zelpnd (engine.dll is locked)");
         RoadRecord::Screenshot(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                "-1-installed");
