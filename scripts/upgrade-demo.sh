@@ -43,14 +43,18 @@ for way in Automatic Prompt; do
   echo "upgrade: the road with $([ $way = Automatic ] && echo '"/auto"' || echo 'the reboot prompt')"
   copy="$out/prefix-$way"
   cp -a "$out/prefix" "$copy"
+  # Into a file, not a pipe: the programs that the road starts again inherit
+  # the output and live until their prefix is stopped.
   (
     export WINEPREFIX="$copy"
     "$WINE_SERVER" -p
     "$WINE_LOADER" cmd /c exit </dev/null >/dev/null 2>&1 || true
     HALDREX_PREFIX_COPY=1 HALDREX_ROAD_SHOTS="$shots" "$WINE_LOADER" "$road" \
       --gtest_filter="UpgradeRoad.$way*" --gtest_brief=1
-  ) 2>&1 | tee -a "$out/road.log" || status=1
+  ) >"$out/$way.log" 2>&1 || status=1
   stop_prefix "$copy"
+  cat "$out/$way.log" | tee -a "$out/road.log"
+  rm -f "$out/$way.log"
   rm -rf "$copy"
 done
 
