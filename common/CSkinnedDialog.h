@@ -44,6 +44,9 @@ private:
     void ApplyShape();
     void CreateBackgroundBrush();
     void RepaintAll();
+    // A picture that once loaded may be gone after a failed reload: only what
+    // is held now decides between the picture and the background colour.
+    bool ShowsPicture() const { return picture_.HoldsImage() != FALSE; }
 
     COLORREF background_;
     COLORREF border_;
@@ -53,7 +56,6 @@ private:
     bool captionShown_;
     CString caption_;
     int radius_;
-    bool pictureLoaded_;
     int pictureMode_;
     CDibImage picture_;
     CFont captionFont_;

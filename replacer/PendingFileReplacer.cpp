@@ -84,6 +84,9 @@ int PendingFileReplacer::ReplacePendingFiles(const char* folder)
         WIN32_FIND_DATAA found;
         ScopedFind search(FindFirstFileA(pattern, &found));
         for (bool more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found) != FALSE) {
+            // A folder named "X.zelpnd" is no pending file: it must not take the place of X.
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                continue;
             char source[kMaxPath];
             if (!ReplacerPath::Join(folder, found.cFileName, source, sizeof(source))) {
                 TraceLog::Write("FERNIX: path too long, skipped: %s\\%s", folder, found.cFileName);
@@ -103,16 +106,21 @@ int PendingFileReplacer::ReplaceOnePending(const char* source)
         TraceLog::Write("FERNIX: no target name, skipped: %s", source);
         return 0;
     }
-    // The target may be missing or locked; the move decides.
+    if (windowsNt_) {
+        // One step: the target is never gone while its replacement is not in place.
+        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING))
+            return 0;
+        TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
+        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
+        return 1;
+    }
+    // Windows 9x has no MoveFileEx. The target may be missing or locked; the
+    // move decides, and a move that fails, even after the target was deleted,
+    // is left to the rename list of the next start.
     DeleteFileA(target);
     if (MoveFileA(source, target))
         return 0;
-    if (windowsNt_) {
-        TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
-        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
-    } else {
-        WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
-    }
+    WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
     return 1;
 }
 

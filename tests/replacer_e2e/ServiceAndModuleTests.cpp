@@ -156,13 +156,51 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     EXPECT_TRUE(run.HasLine("FERNIX: " + TestPaths::Lower(outsiderPath) +
                             " is outside the product folders, not restarted"));
     EXPECT_EQ(-1, run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(outsiderPath)));
-    Sleep(300);
-    EXPECT_EQ(1u, productModules.Find("voraza.exe", "start").size());
-    EXPECT_EQ(1u, outsideModules.Find(outsider, "start").size());
+    // Every start happens before the replacer ends: what it did not start is not running now.
+    EXPECT_EQ(-1, TaskvueFindProcess(voraza.c_str()));
+    EXPECT_EQ(-1, TaskvueFindProcess(outsider.c_str()));
     // A service that was not running is neither stopped nor started.
     EXPECT_EQ(-1, run.FindLine("FERNIX: stopping " + idle));
     EXPECT_TRUE(services.Find(idle, "start").empty());
     EXPECT_EQ(-1, TaskvueFindProcess(idle.c_str()));
+}
+
+// While the replacer waits hidden for its modules, nobody can have answered a
+// prompt: a Cancel from any process, a close request or Escape must not end
+// the run with the modules already closed.
+TEST(Modules, HiddenReplacerIgnoresCancelAndCloseRequests)
+{
+    ReplacerInstall install;
+    const std::string module = TestPaths::Unique("mod_hid");
+    ProcessCleanup cleanup({module});
+    install.WriteSettings();
+    const StandinLogFile modules(install.product.File("modules.log"));
+    const std::string modulePath = install.InstallCopy(install.product, "standin_module.exe", module);
+    ChildProcess moduleChild;
+    ASSERT_TRUE(StartLogged(&moduleChild, modulePath, "/stay", modules));
+
+    ReplacerRun run(install);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return run.HasLine("FERNIX: OnSignalIn: " + TestPaths::Lower(modulePath)); }))
+        << run.Output();
+    const HWND dialog = run.Dialog();
+    ASSERT_NE(nullptr, dialog);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    // Each request reaches the dialog as its Cancel, which leaves a trace line.
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return run.CountLines("FERNIX: Cancel while hidden, ignored") >= 4; }))
+        << run.Output();
+    EXPECT_TRUE(run.Running());
+    EXPECT_EQ(-1, run.FindLine("FERNX: nResponse")) << run.Output();
+    EXPECT_FALSE(run.EverVisible());
+
+    // The run goes on as if nothing had come: the module ends, and everything starts again.
+    moduleChild.Kill();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
+    EXPECT_TRUE(modules.WaitFor(module, "start", 2));
 }
 
 TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)

@@ -130,6 +130,60 @@ TEST_F(PendingFileReplacerTest, LockedTargetOnWindows9xGoesToTheRenameList)
     EXPECT_EQ(std::string::npos, trace.Text().find("MoveFileEx"));
 }
 
+// The pending file itself cannot be moved yet (the updater still holds it):
+// the old target must stay in place until the replacement happens.
+TEST_F(PendingFileReplacerTest, PendingFileThatCannotMoveNeverLeavesItsTargetMissing)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    Put("engine.dll", "old engine");
+    Put("engine.dll.zelpnd", "new engine");
+    ScopedHandle lock(Lock("engine.dll.zelpnd"));
+    ASSERT_TRUE(lock.IsValid());
+
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+    EXPECT_EQ("old engine", Read("engine.dll"));
+    EXPECT_TRUE(HasRenamePair(renames.ReadMultiString(), scratch_.File("engine.dll.zelpnd"),
+                              scratch_.File("engine.dll")));
+}
+
+// Windows 9x can only delete and then move: a move that fails after the delete
+// is on the rename list, so the replacement is never lost.
+TEST_F(PendingFileReplacerTest, OnWindows9xAMoveThatFailsAfterTheDeleteIsOnTheRenameList)
+{
+    WindowsFileGuard renameList("qxinit.ini");
+    Put("engine.dll", "old engine");
+    Put("engine.dll.zelpnd", "new engine");
+    ScopedHandle lock(Lock("engine.dll.zelpnd"));
+    ASSERT_TRUE(lock.IsValid());
+
+    PendingFileReplacer replacer(false);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+    const std::string source = scratch_.File("engine.dll.zelpnd");
+    char listed[MAX_PATH] = "";
+    GetPrivateProfileStringA("rename", source.c_str(), "", listed, MAX_PATH, renameList.Path().c_str());
+    EXPECT_EQ(scratch_.File("engine.dll"), listed);
+}
+
+TEST_F(PendingFileReplacerTest, FolderNamedLikeAPendingFileIsNoPendingFile)
+{
+    for (const bool windowsNt : {true, false}) {
+        SCOPED_TRACE(windowsNt ? "Windows NT" : "Windows 9x");
+        WindowsFileGuard renameList("qxinit.ini");
+        Put("data", "old data");
+        Put("data.zelpnd\\inner.txt", "inside the folder");
+        Put("data.zelpnd\\inner.dll.zelpnd", "new inner");
+
+        PendingFileReplacer replacer(windowsNt);
+        EXPECT_EQ(0, replacer.ReplacePendingFiles(Root().c_str()));
+        EXPECT_EQ("old data", Read("data"));
+        EXPECT_EQ("inside the folder", Read("data.zelpnd\\inner.txt"));
+        // The folder is still searched like any other.
+        EXPECT_EQ("new inner", Read("data.zelpnd\\inner.dll"));
+        ASSERT_TRUE(DeleteFileA(scratch_.File("data.zelpnd\\inner.dll").c_str()));
+    }
+}
+
 TEST_F(PendingFileReplacerTest, PathsThatDoNotFitIn260CharactersAreSkipped)
 {
     // A folder of 245 characters: "ok.zelpnd" still fits beside it, longer names
