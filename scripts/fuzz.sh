@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every window-free reader of outside input (tests/native/fuzz) with
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
-#   bash scripts/fuzz.sh [seconds]   runs each target for that long (default 120)
-#   bash scripts/fuzz.sh --replay    runs each target once over its corpus (the test command's check)
+#   bash scripts/fuzz.sh [seconds [target]]  runs each target (or one) for that long (default 120)
+#   bash scripts/fuzz.sh --replay            runs each target once over its corpus (the test command's check)
 # New inputs collect in $HALDREX_BUILD_DIR/fuzz/corpus/<target>; a finding is
 # written to $HALDREX_BUILD_DIR/fuzz/findings/<target>/ and fails the run.
 # Once it is mended, copy the finding into tests/native/fuzz/corpus/<target>/.
@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build="${HALDREX_BUILD_DIR:-$root/build}/fuzz"
 mode=${1:-120}
+only=${2:-}
 
 cmake -S tests/native/fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j2 >/dev/null
@@ -30,6 +31,7 @@ seeds() {
 status=0
 while read -r target; do
   [ -n "$target" ] || continue
+  [ -z "$only" ] || [ "$only" = "$target" ] || continue
   program="$build/fuzz_$target"
   seed_dir=$(seeds "$target")
   dict=tests/native/fuzz/$target.dict

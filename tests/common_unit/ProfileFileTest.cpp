@@ -386,6 +386,16 @@ TEST_F(ProfileFileTest, RefusedWritesLeaveTheProfileAsItWas)
         {"format that does not end in its conversion", "New", "Keep", &kZero, "%d items"},
         {"wide string", "S", "Keep", "x", "%S"},
         {"no value", "S", "Keep", nullptr, "%d"},
+        // Keys and sections the new line would not be found under again; the
+        // write would change another entry or the file's structure instead.
+        {"blank inside the key", "S", "Ke ep", &kZero, "%d"},
+        {"key that would be a comment", "S", ";Keep", &kZero, "%d"},
+        {"key that would be a header", "S", "[Keep]", &kZero, "%d"},
+        {"equals sign in the key", "S", "Keep=1", &kZero, "%d"},
+        {"empty key", "S", "", &kZero, "%d"},
+        {"line end in the key", "S", "Ke\nep", &kZero, "%d"},
+        {"bracket in a new section's name", "New]x", "Keep", &kZero, "%d"},
+        {"line end in a new section's name", "New\nx", "Keep", &kZero, "%d"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,6 +505,21 @@ TEST_F(ProfileFileTest, MissingArgumentsAnswerWithTheirFailureCodes)
     EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), "S", "k", &value, nullptr));
     EXPECT_EQ(0, ProfileFile::Save(profile.get()));
     EXPECT_EQ(before, Saved());
+}
+
+// A key added under a header on the file's last line, which has no line end,
+// must still be a line of its own when the file is read again.
+TEST_F(ProfileFileTest, KeyAddedUnderAFinalHeaderWithoutLineEndSurvivesTheSave)
+{
+    ProfilePtr profile = LoadBytes("[A]");
+    ASSERT_TRUE(profile);
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "A", "k", &kNegative, "%d"));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(Crlf({"[A]", "k\t= -42"}), Saved());
+    ProfilePtr again(ProfileFile::Load(path_.c_str()));
+    int back = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(again.get(), "A", "k", &back, sizeof back, "%d"));
+    EXPECT_EQ(kNegative, back);
 }
 
 TEST_F(ProfileFileTest, SavedFileHoldsMemoryChangesOnlyAfterSave)

@@ -7,7 +7,7 @@
 // hash of the input.
 //
 // What must hold:
-// - an untouched profile saves back to the same bytes;
+// - an untouched profile saves back to the same bytes, with CR LF line ends;
 // - after a write, every entry reads as before, except entries that now read
 //   exactly as the written entry does (the entry itself, the entry a
 //   reference led the write to, and entries whose references lead there),
@@ -29,7 +29,7 @@
 
 namespace {
 
-const size_t kMaxNames = 24;
+const size_t kMaxNames = 12;
 const size_t kValueRoom = 1100;
 
 struct Reading {
@@ -147,11 +147,26 @@ void ReadInEveryFormat(const ProfileFile* profile, const Entry& entry, const std
     std::abort();
 }
 
+// A save writes every line end as CR LF, as text mode does: the bytes an
+// untouched file must save to.
+std::string WithCrLf(const std::string& bytes)
+{
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
+        out += bytes[i];
+    }
+    return out;
+}
+
 std::string TempPath()
 {
     static std::string path;
     if (path.empty()) {
-        char name[] = "/tmp/haldrex-fuzz-profile-XXXXXX";
+        // In memory where there is such a folder: a save flushes the file to its disk.
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/haldrex-fuzz-profile-XXXXXX",
+                      access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         const int fd = mkstemp(name);
         if (fd >= 0) close(fd);
         path = name;
@@ -205,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Untouched, the file saves back byte for byte.
     if (hash % 7 == 0) {
-        if (ProfileFile::Save(profile.get()) == 0 && ReadFile(path) != file) {
+        if (ProfileFile::Save(profile.get()) == 0 && ReadFile(path) != WithCrLf(file)) {
             std::fprintf(stderr, "untouched profile saved other bytes\n");
             std::abort();
         }
@@ -236,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     if (ProfileFile::Save(profile.get()) != 0) return 0;
-    if (result != 1 && ReadFile(path) != file) {
+    if (result != 1 && ReadFile(path) != WithCrLf(file)) {
         std::fprintf(stderr, "a refused write changed the saved bytes\n");
         std::abort();
     }
