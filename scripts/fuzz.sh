@@ -23,7 +23,8 @@ seeds() {
   rm -rf "$dir" && mkdir -p "$dir"
   cp tests/native/fuzz/corpus/"$target"/* "$dir"/ 2>/dev/null || true
   if [ "$target" = profile_file ]; then
-    git ls-files '*.ini' | while read -r ini; do cp "$ini" "$dir/$(echo "$ini" | tr / _)"; done
+    { git ls-files '*.ini' 2>/dev/null || find . -path ./build -prune -o -name '*.ini' -print; } |
+      while read -r ini; do cp "$ini" "$dir/$(echo "${ini#./}" | tr / _)"; done
   fi
   echo "$dir"
 }

@@ -12,6 +12,8 @@ cmake -S tests/native -B "$HALDREX_BUILD_DIR/native" >/dev/null
 cmake --build "$HALDREX_BUILD_DIR/native" -j"$(nproc)"
 "$HALDREX_BUILD_DIR/native/common_native_tests" --gtest_brief=1
 "$HALDREX_BUILD_DIR/native/rules_native_tests" --gtest_brief=1
+# Every fuzz target once over its corpus: the seeds and every finding mended so far.
+bash scripts/fuzz.sh --replay
 
 build_product_and_runner
 

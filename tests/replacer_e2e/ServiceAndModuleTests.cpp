@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <ChildProcess.h>
@@ -163,6 +165,46 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     EXPECT_EQ(-1, run.FindLine("FERNIX: stopping " + idle));
     EXPECT_TRUE(services.Find(idle, "start").empty());
     EXPECT_EQ(-1, TaskvueFindProcess(idle.c_str()));
+}
+
+std::string ShortPath(const std::string& path)
+{
+    char buffer[MAX_PATH] = "";
+    const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(buffer) : std::string();
+}
+
+// At log-on the console starts from its Run value, the 8.3 short path; the
+// updater may start the replacer that way too. The console still counts as a
+// program of the product and comes back after the upgrade.
+TEST(Modules, ConsoleStartedThroughItsShortPathComesBack)
+{
+    ReplacerInstall install;
+    ProcessCleanup cleanup({kConsole});
+    install.WriteSettings();
+    ASSERT_TRUE(install.InstallConsole());
+    const std::string shortConsole = ShortPath(install.Console());
+    const std::string shortReplacer = ShortPath(install.Replacer());
+    ASSERT_FALSE(shortConsole.empty());
+    ASSERT_NE(TestPaths::Lower(install.Console()), TestPaths::Lower(shortConsole)) << "no short name";
+
+    ChildProcess console;
+    ASSERT_TRUE(console.Start(shortConsole, ""));
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] {
+        const HWND window = WindowProbe::FindTopLevel(console.Id());
+        return window != nullptr && IsWindowVisible(window);
+    }));
+
+    ChildProcess replacer;
+    const std::string trace = install.NewTraceFile();
+    ASSERT_TRUE(replacer.Start(shortReplacer, "", trace));
+    ASSERT_TRUE(replacer.Wait(60000));
+    std::ifstream file(trace, std::ios::binary);
+    const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+    EXPECT_NE(std::string::npos, output.find("FERNX: nResponse is 1")) << output;
+    EXPECT_EQ(std::string::npos, output.find("outside the product folders")) << output;
+    EXPECT_TRUE(ConsoleRestarted(console.Id())) << output;
 }
 
 // While the replacer waits hidden for its modules, nobody can have answered a
