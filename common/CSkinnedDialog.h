@@ -30,6 +30,10 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    // The background picture, for a dialog that makes its own at run time
+    // (CDibImage::CreateFromBitmap); the dialog paints whatever it holds.
+    CDibImage& BackgroundPicture() { return picture_; }
+
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
