@@ -8,10 +8,9 @@
 //
 // What must hold:
 // - an untouched profile saves back to the same bytes, with CR LF line ends;
-// - after a write, every entry reads as before, except entries that now read
-//   exactly as the written entry does (the entry itself, the entry a
-//   reference led the write to, and entries whose references lead there),
-//   and entries of a section the write created;
+// - after a write, every entry reads as before, except the entry the write
+//   reached (after references) and entries whose references lead there, which
+//   all read one new value, and entries of a section the write created;
 // - a refused write changes nothing;
 // - the saved file loads again with the same values.
 #include <cstddef>
@@ -229,26 +228,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One write.
     const Entry written = entries[(hash >> 8) % entries.size()];
     int result;
+    std::string writtenText;
     if ((hash >> 20) % 3 == 0) {
         const int number = static_cast<int>(hash % 2000001u) - 1000000;
+        writtenText = std::to_string(number);
         result = ProfileFile::SetValue(profile.get(), written.first.c_str(), written.second.c_str(),
                                        &number, "%d", true);
     } else {
-        const std::string& value = values[(hash >> 16) % values.size()];
+        writtenText = values[(hash >> 16) % values.size()];
         result = ProfileFile::SetValue(profile.get(), written.first.c_str(), written.second.c_str(),
-                                       value.c_str(), "%s", true);
+                                       writtenText.c_str(), "%s", true);
     }
 
+    // The entries the write changed all read one new value: the entry the
+    // write reached (after references) and the entries whose references lead
+    // there. Other keys of a section the write created go from -1 to -2.
     const Readings after = ReadAll(profile.get(), entries);
     const Reading now = Read(profile.get(), written);
+    const Reading* common = nullptr;
     for (const Entry& entry : entries) {
         const Reading& was = before.at(entry);
         const Reading& is = after.at(entry);
         if (was == is) continue;
         if (result != 1) Fail("a refused write changed an entry", entry, was, is);
-        if (was.result == -1 && is.result == -2) continue;   // the write created its section
-        if (is != now) Fail("a write changed another entry", entry, was, is);
+        if (was.result == -1 && is.result == -2) continue;
+        if (!common) common = &is;
+        else if (is != *common) Fail("a write changed entries to different values", entry, was, is);
     }
+    // The written entry reads that value, or as before when a later line of
+    // the same key took the write.
+    const Reading& writtenBefore = before.at(written);
+    if (common && now != *common && now != writtenBefore) {
+        std::fprintf(stderr, "written: [%s] %s\n", written.first.c_str(), written.second.c_str());
+        Fail("a write changed other entries than it reads", written, writtenBefore, now);
+    }
+    // A key written into a section that did not exist reads back, unless the
+    // value is itself a reference.
+    const size_t first = writtenText.find_first_not_of(" \t");
+    const bool referenceValue = first != std::string::npos && writtenText[first] == '%';
+    if (result == 1 && writtenBefore.result == -1 && !referenceValue && now.result != 1)
+        Fail("a key written into a new section cannot be read", written, writtenBefore, now);
 
     if (ProfileFile::Save(profile.get()) != 0) return 0;
     if (result != 1 && ReadFile(path) != WithCrLf(file)) {
