@@ -2,15 +2,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <CControlSkinHook.h>
+#include <InstanceMutex.h>
 #include <LangStrings.h>
 #include <ProfileFile.h>
+#include <SuiteNames.h>
 #include <TraceLog.h>
 #include "CConsoleDlg.h"
 #include "ConsoleFinder.h"
 #include "resource.h"
 
 namespace {
-const char kInstanceMutex[] = "Global\\TOLVANE-829B0B98-A977-4C10-AAA1-67D5012442DD";
 const char kRegistryKey[] = "Tresmark\\Haldrex";
 const DWORD kStopWait = 10000;
 
@@ -20,15 +22,33 @@ void CopyBounded(char* target, size_t capacity, const char* text)
 {
     snprintf(target, capacity, "%s", text ? text : "");
 }
-}  // namespace
 
-CConsoleApp::CConsoleApp()
-    : programFolder_(), settingsPath_(), productName_(), traceLevel_(0), stopRequested_(false),
-      instanceMutex_(nullptr), mainDialog_(nullptr)
+void ComputePaths(ConsoleValues* values)
 {
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;  // no room for a usable folder
+    if (char* slash = strrchr(path, '\\')) slash[1] = '\0';
+    CopyBounded(values->programFolder, sizeof(values->programFolder), path);
+    // A settings path that would not fit stays empty rather than naming another file.
+    if (strlen(values->programFolder) + strlen("tolvane.ini") < sizeof(values->settingsPath)) {
+        snprintf(values->settingsPath, sizeof(values->settingsPath), "%stolvane.ini", values->programFolder);
+    }
 }
 
-CConsoleApp& CConsoleApp::Instance() { return theApp; }
+void ReadProductName(ConsoleValues* values)
+{
+    ProfilePtr settings(ProfileFile::Load(values->settingsPath));
+    if (settings && ProfileFile::GetValue(settings.get(), "Settings", "Product", values->productName,
+                                          sizeof(values->productName), "%s") == 1) {
+        return;
+    }
+    CopyBounded(values->productName, sizeof(values->productName),
+                LangStrings::LoadText(settings.get(), "IDS_QX_DESKTOP", IDS_QX_DESKTOP));
+}
+}  // namespace
+
+CConsoleApp::CConsoleApp() : traceLevel_(0), stopRequested_(false) {}
 
 void CConsoleApp::ReadCommandLine()
 {
@@ -41,72 +61,60 @@ void CConsoleApp::ReadCommandLine()
     stopRequested_ = strstr(commandLine, "/stop") != nullptr;
 }
 
-void CConsoleApp::ComputePaths()
+ConsoleValues CConsoleApp::ComputeValues(int traceLevel)
 {
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;  // no room for a usable folder
-    if (char* slash = strrchr(path, '\\')) slash[1] = '\0';
-    CopyBounded(programFolder_, sizeof(programFolder_), path);
-    // A settings path that would not fit stays empty rather than naming another file.
-    if (strlen(programFolder_) + strlen("tolvane.ini") < sizeof(settingsPath_)) {
-        snprintf(settingsPath_, sizeof(settingsPath_), "%stolvane.ini", programFolder_);
-    }
-}
-
-void CConsoleApp::ComputeProcessValues()
-{
-    ComputePaths();
-    ReadProductName();
-}
-
-void CConsoleApp::ReadProductName()
-{
-    ProfilePtr settings(ProfileFile::Load(settingsPath_));
-    if (settings && ProfileFile::GetValue(settings.get(), "Settings", "Product", productName_,
-                                          sizeof(productName_), "%s") == 1) {
-        return;
-    }
-    CopyBounded(productName_, sizeof(productName_),
-                LangStrings::LoadText(settings.get(), "IDS_QX_DESKTOP", IDS_QX_DESKTOP));
+    ConsoleValues values;
+    values.traceLevel = traceLevel;
+    ComputePaths(&values);
+    ReadProductName(&values);
+    return values;
 }
 
 BOOL CConsoleApp::InitInstance()
 {
     ReadCommandLine();
     TraceLog::Write("TOLVANE: init instance");
-    ComputeProcessValues();
+    const ConsoleValues values = ComputeValues(traceLevel_);
     SetRegistryKey(kRegistryKey);
 
-    instanceMutex_ = CreateMutexA(nullptr, FALSE, kInstanceMutex);
-    DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
-        HWND running = ConsoleFinder::Find();
-        if (!running) {
-            TraceLog::Write("TOLVANE: tolvane window not found");
-        } else {
-            if (stopRequested_) {
-                ConsoleFinder::Stop(running, kStopWait);
-            } else {
-                ConsoleFinder::BringForward(running);
-            }
-            TraceLog::Write("TOLVANE: tolvane window found");
-        }
+    // A stopping start only looks for a running console; creating the mutex, even
+    // for a moment, would make a console starting meanwhile end as a second one.
+    if (stopRequested_) {
+        if (InstanceMutex::IsHeldElsewhere(SuiteNames::kConsoleMutex)) HandOverToRunningConsole();
         return FALSE;
     }
-    if (stopRequested_) return FALSE;
+    if (instanceMutex_.CreateAndTestRunning(SuiteNames::kConsoleMutex)) {
+        HandOverToRunningConsole();
+        return FALSE;
+    }
 
-    CConsoleDlg dialog;
+    // Flat frames for the standard controls of every dialog from here on.
+    CControlSkinHook::Install();
+    CConsoleDlg dialog(values);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
     return FALSE;
 }
 
+// Another console runs: "/stop" closes it, any other start brings it forward.
+void CConsoleApp::HandOverToRunningConsole()
+{
+    HWND running = ConsoleFinder::Find();
+    if (!running) {
+        TraceLog::Write("TOLVANE: tolvane window not found");
+        return;
+    }
+    if (stopRequested_) {
+        ConsoleFinder::Stop(running, kStopWait);
+    } else {
+        ConsoleFinder::BringForward(running);
+    }
+    TraceLog::Write("TOLVANE: tolvane window found");
+}
+
 int CConsoleApp::ExitInstance()
 {
     TraceLog::Write("TOLVANE: exit instance");
-    if (instanceMutex_) CloseHandle(instanceMutex_);
-    instanceMutex_ = nullptr;
     return CWinApp::ExitInstance();
 }

@@ -1,4 +1,5 @@
 #include "CDialog.h"
+#include "PostedMessageWatch.h"
 #include "CDataExchange.h"
 #include "CWinApp.h"
 
@@ -60,6 +61,7 @@ BOOL CDialog::PreTranslateChain(MSG* msg)
 
 INT_PTR CDialog::DoModal()
 {
+    PostedMessageWatch postedMessages;
     HWND owner = ModalOwner();
     bool ownerDisabled = owner && ::IsWindowEnabled(owner);
     if (ownerDisabled) ::EnableWindow(owner, FALSE);
@@ -86,12 +88,10 @@ INT_PTR CDialog::DoModal()
         if (got < 0) break;
         if (PreTranslateChain(&msg)) continue;
         // IsDialogMessage dispatches most messages of the dialog itself.
-        SetQueueMessage(&msg);
         if (!m_hWnd || !IsDialogMessageA(m_hWnd, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        SetQueueMessage(nullptr);
     }
 
     if (ownerDisabled) ::EnableWindow(owner, TRUE);

@@ -1,4 +1,5 @@
 #include "CWinApp.h"
+#include "PostedMessageWatch.h"
 #include <commctrl.h>
 
 namespace {
@@ -28,12 +29,11 @@ int CWinApp::ExitInstance() { return 0; }
 
 int CWinApp::Run()
 {
+    PostedMessageWatch postedMessages;
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
-        CWnd::SetQueueMessage(&msg);
         DispatchMessageA(&msg);
-        CWnd::SetQueueMessage(nullptr);
     }
     return ExitInstance();
 }

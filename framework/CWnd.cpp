@@ -1,4 +1,5 @@
 #include "CWnd.h"
+#include "PostedMessageWatch.h"
 #include <map>
 
 namespace {
@@ -13,11 +14,6 @@ std::map<HWND, CWnd*>& HandleMap()
 // attaches it to the new handle before the window gets its first message.
 thread_local CWnd* creatingWindow = nullptr;
 thread_local HHOOK creationHook = nullptr;
-
-// The message the running message loop took from the queue and is dispatching;
-// cleared once its window starts handling it, so nested sends are not mistaken
-// for it.
-thread_local const MSG* queueMessage = nullptr;
 
 const char kFrameworkClass[] = "HaldrexFrameworkWindow";
 
@@ -54,8 +50,6 @@ CWnd::CWnd()
     : m_hWnd(nullptr), previousProc_(nullptr), ownsWindow_(false), current_(), currentPosted_(false)
 {
 }
-
-void CWnd::SetQueueMessage(const MSG* msg) { queueMessage = msg; }
 
 CWnd::~CWnd()
 {
@@ -178,9 +172,7 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     current_.message = message;
     current_.wParam = wParam;
     current_.lParam = lParam;
-    currentPosted_ = queueMessage && queueMessage->hwnd == m_hWnd && queueMessage->message == message &&
-                     queueMessage->wParam == wParam && queueMessage->lParam == lParam;
-    if (currentPosted_) queueMessage = nullptr;
+    currentPosted_ = PostedMessageWatch::TakeRetrieved(m_hWnd, message, wParam, lParam);
     LRESULT result = WindowProc(message, wParam, lParam);
     current_ = outer;
     currentPosted_ = outerPosted;

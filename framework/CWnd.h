@@ -87,7 +87,8 @@ protected:
     // The last message handled by this window, for Default().
     const MSG& CurrentMessage() const { return current_; }
     // Whether the message being handled came from the message queue (posted)
-    // rather than being sent.
+    // rather than being sent; known while a PostedMessageWatch of the thread lives
+    // (every modal dialog and the application's loop keep one).
     bool CurrentMessageWasPosted() const { return currentPosted_; }
     virtual void PostNcDestroy();
     // Attaches the next window created on this thread to this object; the
@@ -97,12 +98,6 @@ protected:
 
     virtual const MessageMap* GetMessageMap() const;
     static const MessageMap messageMap;
-
-private:
-public:
-    // Message loops call this around DispatchMessage, so a window can tell a
-    // posted message from a sent one.
-    static void SetQueueMessage(const MSG* msg);
 
 private:
     static LRESULT CALLBACK StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

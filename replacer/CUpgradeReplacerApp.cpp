@@ -1,11 +1,10 @@
 #include "CUpgradeReplacerApp.h"
+#include <SuiteNames.h>
 #include <TraceLog.h>
 #include "CUpgradeReplacerDlg.h"
 #include "ReplacerPath.h"
 
 namespace {
-
-const char kInstanceMutex[] = "Global\\FERNIX-4D1D2944-5059-4bd5-8D5B-7FE163F2A62F";
 
 CUpgradeReplacerApp theApp;
 
@@ -13,10 +12,7 @@ CUpgradeReplacerApp theApp;
 
 int CUpgradeReplacerApp::IsAlreadyRunning()
 {
-    SetLastError(ERROR_SUCCESS);
-    instanceMutex_.Reset(CreateMutexA(nullptr, FALSE, kInstanceMutex));
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED ? 1 : 0;
+    return instanceMutex_.CreateAndTestRunning(SuiteNames::kReplacerMutex) ? 1 : 0;
 }
 
 BOOL CUpgradeReplacerApp::InitInstance()

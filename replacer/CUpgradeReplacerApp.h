@@ -1,6 +1,6 @@
 #pragma once
 #include <CWinApp.h>
-#include "ScopedHandle.h"
+#include <InstanceMutex.h>
 
 // fernix, the upgrade replacer: one instance at a time, whose whole run is the
 // hidden dialog.
@@ -13,5 +13,5 @@ private:
     int IsAlreadyRunning();
 
     // Held until the process ends, so later starts see this one.
-    ScopedHandle instanceMutex_;
+    InstanceMutex instanceMutex_;
 };

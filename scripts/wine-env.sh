@@ -46,16 +46,22 @@ if [ -z "${DISPLAY:-}" ] && [ -f "$SESSION_DIR/display" ]; then
   export DISPLAY="$(cat "$SESSION_DIR/display")"
 fi
 
-# Configures and builds one of the two builds: configure_and_build <dir> <toolchain>.
+# Configures and builds one of the two builds: configure_and_build <dir> <toolchain> [<target>...].
 configure_and_build() {
-  cmake -S "$HALDREX_ROOT" -B "$1" -DCMAKE_TOOLCHAIN_FILE="$2" >/dev/null
-  cmake --build "$1" -j"$(nproc)"
+  local folder=$1 toolchain=$2
+  shift 2
+  cmake -S "$HALDREX_ROOT" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$toolchain" >/dev/null
+  cmake --build "$folder" -j"$(nproc)" ${1:+--target "$@"}
 }
 
-# The product is always built; the build that runs the programs too when it is another.
+# The product is always built. Where another build runs the programs, the product
+# needs only what the module checks read: its shipped modules and their fixture.
 build_product_and_runner() {
-  configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake"
-  if [ "$HALDREX_RUN_BUILD_DIR" != "$HALDREX_BUILD_DIR" ]; then
+  if [ "$HALDREX_RUN_BUILD_DIR" = "$HALDREX_BUILD_DIR" ]; then
+    configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
+  else
+    configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake" \
+      stage newer_import_fixture
     configure_and_build "$HALDREX_RUN_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
   fi
 }

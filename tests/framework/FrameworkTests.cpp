@@ -232,6 +232,33 @@ TEST(Dialog, PostedAndSentMessagesAreTold)
     EXPECT_TRUE(dialog.lastRegisteredWasPosted);
 }
 
+// A system modal loop (here a message box's) dispatches what is posted to the
+// dialog without our loop; the message still counts as posted.
+VOID CALLBACK ConfirmProbeBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    PostMessageA(FindWindowA("#32770", "Posted message probe"), WM_COMMAND, IDOK, 0);
+}
+
+TEST(Dialog, MessagesPostedDuringASystemModalLoopAreTold)
+{
+    ProbeDialog dialog;
+    bool seenAsPosted = false;
+    int callsInTheLoop = 0;
+    dialog.onInit = [&](ProbeDialog& d) { d.SetTimer(1, 50); };
+    dialog.onTimer = [&](ProbeDialog& d) {
+        SetTimer(nullptr, 0, 200, ConfirmProbeBox);
+        d.PostMessage(kRegisteredProbe);
+        MessageBoxA(d.m_hWnd, "probe", "Posted message probe", MB_OK);
+        seenAsPosted = d.lastRegisteredWasPosted;
+        callsInTheLoop = d.registeredCalls;
+        d.EndDialog(1);
+    };
+    dialog.DoModal();
+    EXPECT_EQ(1, callsInTheLoop);
+    EXPECT_TRUE(seenAsPosted);
+}
+
 TEST(Dialog, NestedModalRunsReturnToTheOuterLoop)
 {
     ProbeDialog outer;

@@ -1,7 +1,9 @@
 #include "CGalleryApp.h"
 #include <cstdlib>
 #include <cstring>
+#include "CControlSkinHook.h"
 #include "CGalleryDlg.h"
+#include "ControlsPage.h"
 #include "resource.h"
 
 CGalleryApp theApp;
@@ -31,6 +33,8 @@ GalleryOptions ParseOptions(const char* commandLine)
             options.position.x = atoi(text + 4);
             const char* comma = strchr(text, ',');
             options.position.y = comma ? atoi(comma + 1) : options.position.y;
+        } else if (strcmp(text, "/page:controls") == 0) {
+            options.controlsPage = true;
         } else if (strncmp(text, "/close-after:", 13) == 0) {
             options.closeAfter = static_cast<UINT>(atoi(text + 13));
         }
@@ -42,7 +46,16 @@ GalleryOptions ParseOptions(const char* commandLine)
 
 BOOL CGalleryApp::InitInstance()
 {
-    CGalleryDlg dialog(ParseOptions(m_lpCmdLine));
+    const GalleryOptions options = ParseOptions(m_lpCmdLine);
+    if (options.controlsPage) {
+        CControlSkinHook::Install();
+        ControlsPage::Options page;
+        page.position = options.position;
+        page.closeAfter = options.closeAfter;
+        ControlsPage::Run(m_hInstance, page);
+        return FALSE;
+    }
+    CGalleryDlg dialog(options);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

@@ -8,6 +8,7 @@
 //   /nocaption            no caption bar
 //   /at:<x>,<y>           screen position
 //   /close-after:<ms>     ends by itself
+//   /page:controls        the page of standard controls, skinned by the hook
 class CGalleryApp : public CWinApp {
 public:
     BOOL InitInstance() override;

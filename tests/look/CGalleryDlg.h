@@ -12,6 +12,7 @@ struct GalleryOptions {
     bool caption = true;
     POINT position = {120, 80};
     UINT closeAfter = 0;  // milliseconds, 0: stay open
+    bool controlsPage = false;  // the page of standard controls instead
 };
 
 // One skinned dialog with every kind of skinned control, for the tests and for

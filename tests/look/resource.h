@@ -33,3 +33,39 @@
 #define IDC_EDIT 1201
 #define IDC_EDIT_READONLY 1202
 #define IDC_EDIT_DISABLED 1203
+
+// The page of standard controls that the skinning hook frames, and some it leaves alone.
+#define IDD_CONTROLS 110
+
+#define IDC_HK_EDIT 1301
+#define IDC_HK_EDIT_PLAIN 1302
+#define IDC_HK_EDIT_SPIN 1303
+#define IDC_HK_SPIN 1304
+#define IDC_HK_UPDOWN 1305
+#define IDC_HK_HOTKEY 1306
+#define IDC_HK_ADDRESS 1307
+#define IDC_HK_COMBO 1308
+#define IDC_HK_COMBO_SIMPLE 1309
+#define IDC_HK_DATE 1310
+#define IDC_HK_DATE_UPDOWN 1311
+#define IDC_HK_LIST 1312
+#define IDC_HK_LIST_FULL 1313
+#define IDC_HK_LISTVIEW 1314
+#define IDC_HK_TREE 1315
+#define IDC_HK_SCROLL_H 1316
+#define IDC_HK_SCROLL_FULL 1317
+#define IDC_HK_SCROLL_V 1318
+#define IDC_HK_SIZEGRIP 1319
+#define IDC_HK_TRACK 1320
+#define IDC_HK_TRACK_BOTH 1321
+#define IDC_HK_TRACK_VERT 1322
+#define IDC_HK_HEADER 1323
+#define IDC_HK_HEADER_PLAIN 1324
+#define IDC_HK_TOOLBAR 1325
+#define IDC_HK_TOOLBAR_FLAT 1326
+#define IDC_HK_BUTTON 1327
+#define IDC_HK_CHECK 1328
+#define IDC_HK_RADIO 1329
+#define IDC_HK_TAB 1330
+#define IDC_HK_STATIC 1331
+#define IDC_HK_LATE 1332

@@ -24,10 +24,10 @@ const T* At(HMODULE module, DWORD rva)
     return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(module) + rva);
 }
 
-// The modules of this process have its own image format (PE32 or PE32+).
 const IMAGE_DATA_DIRECTORY& Directory(HMODULE module, int entry)
 {
     const IMAGE_DOS_HEADER* dos = At<IMAGE_DOS_HEADER>(module, 0);
+    // The headers of this build's own width: PE32 on i686, PE32+ on x86_64.
     return At<IMAGE_NT_HEADERS>(module, dos->e_lfanew)->OptionalHeader.DataDirectory[entry];
 }
 
@@ -65,7 +65,8 @@ TEST(Taskvue, ProgramsBindItByOrdinal)
             continue;
         found = true;
         const DWORD lookup = import->OriginalFirstThunk != 0 ? import->OriginalFirstThunk : import->FirstThunk;
-        for (const IMAGE_THUNK_DATA* thunk = At<IMAGE_THUNK_DATA>(program, lookup); thunk->u1.Ordinal != 0; ++thunk) {
+        for (const IMAGE_THUNK_DATA* thunk = At<IMAGE_THUNK_DATA>(program, lookup); thunk->u1.Ordinal != 0;
+             ++thunk) {
             EXPECT_TRUE(IMAGE_SNAP_BY_ORDINAL(thunk->u1.Ordinal)) << "import by name";
             ordinals.insert(static_cast<DWORD>(IMAGE_ORDINAL(thunk->u1.Ordinal)));
         }

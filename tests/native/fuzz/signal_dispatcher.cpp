@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "HaldrexPlugin.h"
 #include "SignalDispatcher.h"
 
 namespace {
@@ -19,7 +20,7 @@ public:
     int PluginCount() const override { return 3; }
     int CallPlugin(int index, int code, intptr_t data) override
     {
-        if (SignalDispatcher::IsAddressCode(code)) {
+        if (ConsoleSignal::DataIsAddress(code)) {
             // The dispatcher hands plug-ins an address of its own.
             int* value = reinterpret_cast<int*>(data);
             *value += index;
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzHost host(static_cast<uint8_t>(word));
         SignalDispatcher dispatcher(host);
         const int result = dispatcher.Dispatch(code, static_cast<intptr_t>(word), false);
-        if (SignalDispatcher::IsAddressCode(code) && result != 0) std::abort();
+        if (ConsoleSignal::DataIsAddress(code) && result != 0) std::abort();
     }
     return 0;
 }

@@ -1,0 +1,11 @@
+#pragma once
+#include "CSkinnedControl.h"
+
+// A scroll bar control: flat arrow boxes and thumb.
+class CSkinnedScrollBar : public CSkinnedControl {
+public:
+    explicit CSkinnedScrollBar(HWND window) : CSkinnedControl(window) {}
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void DrawFrame(HDC dc, const RECT& rect) override;
+};

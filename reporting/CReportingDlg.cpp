@@ -1,0 +1,131 @@
+#include "CReportingDlg.h"
+#include <CDataExchange.h>
+#include <CPaintDC.h>
+#include <CWinApp.h>
+#include <LangStrings.h>
+#include "CMessageDlg.h"
+#include "CountryTable.h"
+#include "InstallationId.h"
+#include "ReportingLook.h"
+#include "ReportingSettings.h"
+#include "resource.h"
+
+const MessageEntry CReportingDlg::messageEntries[] = {
+    OnCommand(IDC_ENABLE, &CReportingDlg::OnEnableClicked),
+    OnMessage(WM_PAINT, &CReportingDlg::OnPaint),
+    OnMessage(WM_QUERYDRAGICON, &CReportingDlg::OnQueryDragIcon),
+};
+const MessageMap CReportingDlg::messageMap =
+    MakeMessageMap(&CSkinnedDialog::messageMap, CReportingDlg::messageEntries);
+const MessageMap* CReportingDlg::GetMessageMap() const { return &messageMap; }
+
+CReportingDlg::CReportingDlg(const char* settingsPath, CWnd* parent)
+    : CSkinnedDialog(IDD_OMBRIX_DIALOG, parent),
+      icon_(LoadIconA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      settingsPath_(settingsPath ? settingsPath : ""),
+      settings_(ProfileFile::Load(settingsPath_))
+{
+}
+
+CReportingDlg::~CReportingDlg() {}
+
+void CReportingDlg::DoDataExchange(CDataExchange* dx)
+{
+    CSkinnedDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_ENABLE, enable_);
+    DDX_Control(dx, IDC_SELECT_LABEL, selectLabel_);
+    DDX_Control(dx, IDC_EXPLAIN, explanation_);
+    DDX_Control(dx, IDC_COUNTRY, countries_);
+    DDX_Control(dx, IDOK, ok_);
+}
+
+BOOL CReportingDlg::OnInitDialog()
+{
+    CSkinnedDialog::OnInitDialog();
+    SetIcon(icon_, TRUE);
+    SetIcon(icon_, FALSE);
+    LoadSettings();
+    EnableCountryList();
+    return TRUE;
+}
+
+void CReportingDlg::LoadSettings()
+{
+    const ProfileFile* settings = settings_.get();
+    ReportingLook::ApplyColors(*this);
+    SetCaption("");
+
+    enable_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_ENABLE", IDS_OMBRIX_ENABLE));
+    selectLabel_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_SELECT", IDS_OMBRIX_SELECT));
+    explanation_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_EXPLAIN", IDS_OMBRIX_EXPLAIN));
+
+    ok_.SetIcon(IDI_BUTTON, IDI_BUTTON);
+    ok_.SetDrawBorder(FALSE);
+    ok_.SetWindowText(LangStrings::LoadText(settings, "IDS_OK", IDS_OK));
+
+    const int status = ReportingSettings::ReadStatus(settings);
+    enable_.SendMessage(BM_SETCHECK, status == 1 ? BST_CHECKED : BST_UNCHECKED);
+
+    countries_.AddString(LangStrings::LoadText(settings, "IDS_OMBRIX_OTHER", IDS_OMBRIX_OTHER));
+    for (int number = 1; number <= CountryTable::kCountryCount; ++number) {
+        countries_.AddString(CountryTable::Name(number));
+    }
+    countries_.SetCurSel(CountryTable::SelectionForNumber(ReportingSettings::ReadCountry(settings)));
+}
+
+bool CReportingDlg::IsEnableTicked() const { return enable_.SendMessage(BM_GETCHECK) == BST_CHECKED; }
+
+void CReportingDlg::EnableCountryList() { countries_.EnableWindow(IsEnableTicked() ? TRUE : FALSE); }
+
+LRESULT CReportingDlg::OnEnableClicked(WPARAM wParam, LPARAM)
+{
+    if (HIWORD(wParam) == BN_CLICKED) EnableCountryList();
+    return 0;
+}
+
+BOOL CReportingDlg::PreTranslateMessage(MSG* msg)
+{
+    // Escape must not close the settings.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
+    return CSkinnedDialog::PreTranslateMessage(msg);
+}
+
+void CReportingDlg::OnOK()
+{
+    const bool enabled = IsEnableTicked();
+    int country = 0;
+    if (enabled) {
+        country = CountryTable::NumberForSelection(countries_.GetCurSel());
+        if (country == 0) {
+            ShowNoCountryMessage();
+            return;
+        }
+    }
+    ReportingSettings::Save(settingsPath_, enabled, country, &InstallationId::Create);
+    EndDialog(IDOK);
+}
+
+void CReportingDlg::ShowNoCountryMessage()
+{
+    const ProfileFile* settings = settings_.get();
+    CMessageDlg message(this);
+    message.SetTexts(LangStrings::LoadText(settings, "IDS_OMBRIX_MSG_CAPTION", IDS_OMBRIX_MSG_CAPTION),
+                     LangStrings::LoadText(settings, "IDS_OMBRIX_ERROR", IDS_OMBRIX_ERROR),
+                     LangStrings::LoadText(settings, "IDS_OK", IDS_OK));
+    message.DoModal();
+}
+
+LRESULT CReportingDlg::OnPaint(WPARAM, LPARAM)
+{
+    if (!IsIconic()) return Default();
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
+    RECT client = {};
+    GetClientRect(&client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc.m_hDC, x, y, icon_);
+    return 0;
+}
+
+LRESULT CReportingDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(icon_); }

@@ -1,0 +1,218 @@
+// Signals whose data word is an address, delivered to the real console from this
+// (another) process in every way Windows offers: the console refuses them all,
+// stays alive and writes nothing. Also the decision itself, on the documented
+// answers of InSendMessageEx.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <memory>
+#include <string>
+#include <ChildProcess.h>
+#include <ScratchFolder.h>
+#include <WindowProbe.h>
+#include "ConsoleInstall.h"
+#include "SignalSender.h"
+
+namespace {
+
+const UINT kFindConsole = RegisterWindowMessageA("TOLVANEFindConsole");
+const UINT kSignalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
+const UINT kSignalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+const UINT kConsoleSignal = WM_USER + 101;
+const int kBackupSizeCode = 38;
+const int kAutoStartCode = 39;
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+TEST(SignalSender, OnlyAnUnpostedMessageNoOtherThreadDeliveredIsOwn)
+{
+    struct Case {
+        bool posted;
+        DWORD flags;
+        bool own;
+    } cases[] = {
+        {false, SignalSender::kNoSend, true},
+        {true, SignalSender::kNoSend, false},
+        {false, SignalSender::kSend, false},
+        {false, SignalSender::kSend | SignalSender::kReplied, false},
+        {false, SignalSender::kNotify, false},
+        {false, SignalSender::kCallback, false},
+        {false, SignalSender::kCallback | SignalSender::kReplied, false},
+        {true, SignalSender::kSend, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.own, SignalSender::IsOwnThread(c.posted, c.flags)) << c.posted << " " << c.flags;
+}
+
+bool AutoStartValueExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    const bool exists = RegQueryValueExA(key, "Tolvane", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return exists;
+}
+
+void CALLBACK IgnoreAnswer(HWND, UINT, ULONG_PTR, LRESULT) {}
+
+class ForeignSignals : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        install.WriteSettings("BackupSize = 250\r\n");
+        ASSERT_FALSE(AutoStartValueExists());
+        ASSERT_TRUE(install.StartServices());
+        ASSERT_TRUE(install.StartConsole());
+        window = install.WaitForMainWindow();
+        ASSERT_NE(nullptr, window);
+        // An address that is valid inside the console: its executable's image. Reading
+        // it succeeds, writing it fails, so a served code 39 would switch auto-start on
+        // and a served code 38 would end the console.
+        consoleAddress = GetWindowLongPtrA(window, GWLP_HINSTANCE);
+        ASSERT_NE(0, consoleAddress);
+    }
+
+    void TearDown() override
+    {
+        install.StopConsole();
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueA(key, "Tolvane");
+            RegCloseKey(key);
+        }
+    }
+
+    // The console answers a plain sent message again once it has handled all before it.
+    bool ConsoleAnswers()
+    {
+        DWORD_PTR answer = 0;
+        return install.Console().Running() &&
+               SendMessageTimeoutA(window, kFindConsole, 0, 0, SMTO_BLOCK, 5000, &answer) && answer == kFindConsole;
+    }
+
+    void ExpectRefused(const char* way)
+    {
+        EXPECT_TRUE(ConsoleAnswers()) << way;
+        EXPECT_FALSE(AutoStartValueExists()) << way;
+    }
+
+    ConsoleInstall install;
+    HWND window = nullptr;
+    LONG_PTR consoleAddress = 0;
+};
+
+TEST_F(ForeignSignals, EveryWayOfDeliveryIsRefused)
+{
+    for (int code : {kAutoStartCode, kBackupSizeCode}) {
+        DWORD_PTR answer = 0xDEAD;
+        ASSERT_TRUE(SendMessageTimeoutA(window, kConsoleSignal, code, consoleAddress, SMTO_BLOCK, 5000, &answer));
+        EXPECT_EQ(0u, answer) << code;
+        ExpectRefused("SendMessage");
+
+        ASSERT_TRUE(SendNotifyMessageA(window, kConsoleSignal, code, consoleAddress));
+        ExpectRefused("SendNotifyMessage");
+
+        ASSERT_TRUE(SendMessageCallbackA(window, kConsoleSignal, code, consoleAddress, IgnoreAnswer, 0));
+        ExpectRefused("SendMessageCallback");
+
+        ASSERT_TRUE(PostMessageA(window, kConsoleSignal, code, consoleAddress));
+        ExpectRefused("PostMessage");
+    }
+}
+
+// The system menu runs its own modal loop, which takes posted messages from the
+// queue instead of the console's loop.
+TEST_F(ForeignSignals, PostedDuringTheSystemMenuIsRefused)
+{
+    ASSERT_TRUE(PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, ' '));
+    HWND menu = nullptr;
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] {
+        menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    })) << "the system menu did not open";
+
+    for (int code : {kAutoStartCode, kBackupSizeCode})
+        ASSERT_TRUE(PostMessageA(window, kConsoleSignal, code, consoleAddress));
+    // Posted messages are taken in order: once this one has closed the menu, its
+    // loop has dispatched the signals.
+    ASSERT_TRUE(PostMessageA(window, WM_CANCELMODE, 0, 0));
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }));
+    ExpectRefused("PostMessage during the system menu");
+}
+
+// A top-level window of this process that counts the "QX_SIGNAL_IN" answers it gets.
+class AnswerCounter {
+public:
+    AnswerCounter()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Procedure;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ConsoleTrustAnswerCounter";
+        RegisterClassA(&wc);
+        hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance,
+                               nullptr);
+    }
+    ~AnswerCounter() { DestroyWindow(hwnd); }
+
+    HWND hwnd = nullptr;
+    static int answers;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == kSignalIn)
+            ++answers;
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+};
+int AnswerCounter::answers = 0;
+
+// The broadcast handle would carry the answer to every window of the desktop.
+TEST_F(ForeignSignals, SignalOutAnswersNoBroadcast)
+{
+    AnswerCounter counter;
+    AnswerCounter::answers = 0;
+    ASSERT_TRUE(PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(HWND_BROADCAST), 0));
+    EXPECT_TRUE(install.Console().Wait(10000));
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    EXPECT_EQ(0, AnswerCounter::answers);
+}
+
+// An asker whose thread stopped taking messages: the console answers, gives up
+// after a short time and still ends.
+struct HungAsker {
+    HANDLE ready;
+    HANDLE release;
+    HWND window;
+};
+
+DWORD WINAPI RunHungAsker(LPVOID parameter)
+{
+    auto* hung = static_cast<HungAsker*>(parameter);
+    AnswerCounter asker;
+    hung->window = asker.hwnd;
+    SetEvent(hung->ready);
+    WaitForSingleObject(hung->release, 60000);  // hung: no message is taken meanwhile
+    return 0;
+}
+
+TEST_F(ForeignSignals, AHungAskerDoesNotHoldTheConsole)
+{
+    HungAsker hung = {CreateEventA(nullptr, TRUE, FALSE, nullptr), CreateEventA(nullptr, TRUE, FALSE, nullptr),
+                      nullptr};
+    HANDLE thread = CreateThread(nullptr, 0, RunHungAsker, &hung, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hung.ready, 10000));
+
+    ASSERT_TRUE(PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(hung.window), 0));
+    EXPECT_TRUE(install.Console().Wait(15000)) << "the console waited for the hung asker";
+
+    SetEvent(hung.release);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(hung.release);
+    CloseHandle(hung.ready);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Checks of the built modules that need no Windows process, so they run on every
+// machine: each shipped module of the product imports only functions that both
+// Windows 98 and Windows NT 4.0 export, and carries no symbols or debug data.
+// Arguments: the product's bin folder, then optionally the bin folder of another
+// build of the same sources (the x86_64 test build), whose modules must read too.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "PeImage.h"
+
+namespace {
+
+std::string g_productFolder;
+std::string g_otherFolder;
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return text;
+}
+
+std::vector<std::string> ShippedModules(const std::string& folder)
+{
+    std::ifstream manifest(folder + "/shipped-modules.txt");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(manifest, line);) {
+        if (!line.empty())
+            names.push_back(line);
+    }
+    return names;
+}
+
+// The reviewed list: "[library]" headers, then function names, "#" comments.
+std::map<std::string, std::set<std::string>> ReviewedImports()
+{
+    std::ifstream file(IMPORT_FLOOR_LIST);
+    std::map<std::string, std::set<std::string>> reviewed;
+    std::string library;
+    for (std::string line; std::getline(file, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            if (word.front() == '[' && word.back() == ']')
+                library = Lower(word.substr(1, word.size() - 2));
+            else
+                reviewed[library].insert(word);
+        }
+    }
+    return reviewed;
+}
+
+// Every import of `image` that is neither on the reviewed list nor one of our own modules.
+std::vector<std::string> UnreviewedImports(const PeImage& image, const std::set<std::string>& ownModules)
+{
+    static const std::map<std::string, std::set<std::string>> reviewed = ReviewedImports();
+    std::vector<std::string> unreviewed;
+    for (const PeImage::Import& import : image.Imports()) {
+        const std::string library = Lower(import.library);
+        if (ownModules.count(library))
+            continue;
+        const auto functions = reviewed.find(library);
+        if (import.function.empty())
+            unreviewed.push_back(library + " ordinal " + std::to_string(import.ordinal));
+        else if (functions == reviewed.end() || !functions->second.count(import.function))
+            unreviewed.push_back(library + " " + import.function);
+    }
+    return unreviewed;
+}
+
+std::set<std::string> LowerSet(const std::vector<std::string>& names)
+{
+    std::set<std::string> lowered;
+    for (const std::string& name : names)
+        lowered.insert(Lower(name));
+    return lowered;
+}
+
+TEST(ModuleChecks, TheReviewedListIsReadable)
+{
+    const auto reviewed = ReviewedImports();
+    ASSERT_TRUE(reviewed.count("kernel32.dll")) << IMPORT_FLOOR_LIST;
+    EXPECT_TRUE(reviewed.at("kernel32.dll").count("CreateMutexA"));
+    EXPECT_FALSE(reviewed.at("kernel32.dll").count("GetTickCount64"));
+}
+
+TEST(ModuleChecks, ShippedModulesImportOnlyWhatOldWindowsExports)
+{
+    const std::vector<std::string> modules = ShippedModules(g_productFolder);
+    ASSERT_FALSE(modules.empty()) << "no shipped-modules.txt in " << g_productFolder;
+    const std::set<std::string> own = LowerSet(modules);
+    for (const std::string& name : modules) {
+        PeImage image;
+        ASSERT_TRUE(image.Load(g_productFolder + "/" + name)) << name << ": " << image.Error();
+        EXPECT_FALSE(image.IsPe32Plus()) << name << " is the product and must be a 32-bit module";
+        for (const std::string& import : UnreviewedImports(image, own))
+            ADD_FAILURE() << name << " imports " << import
+                          << ", which is not on the reviewed list of functions that Windows 98 and NT 4.0 export";
+    }
+}
+
+TEST(ModuleChecks, ShippedModulesCarryNoSymbolsOrDebugData)
+{
+    for (const std::string& name : ShippedModules(g_productFolder)) {
+        PeImage image;
+        ASSERT_TRUE(image.Load(g_productFolder + "/" + name)) << name << ": " << image.Error();
+        EXPECT_FALSE(image.HasSymbolTable()) << name;
+        EXPECT_FALSE(image.HasDebugDirectory()) << name;
+        for (const std::string& section : image.SectionNames())
+            EXPECT_TRUE(section.rfind(".debug", 0) != 0 && section.rfind("/", 0) != 0) << name << ": " << section;
+    }
+}
+
+// The check must be able to fail: the fixture imports a function of Windows Vista.
+TEST(ModuleChecks, ANewerImportIsFound)
+{
+    for (const std::string& folder : {g_productFolder, g_otherFolder}) {
+        if (folder.empty())
+            continue;
+        PeImage image;
+        ASSERT_TRUE(image.Load(folder + "/newer_import_fixture.dll")) << folder << ": " << image.Error();
+        const std::vector<std::string> unreviewed = UnreviewedImports(image, {});
+        EXPECT_NE(unreviewed.end(), std::find(unreviewed.begin(), unreviewed.end(), "kernel32.dll GetTickCount64"))
+            << folder;
+    }
+}
+
+// The same reader takes the 64-bit modules of the test build.
+TEST(ModuleChecks, ModulesOfTheOtherBuildRead)
+{
+    if (g_otherFolder.empty() || g_otherFolder == g_productFolder)
+        GTEST_SKIP() << "no second build on this machine";
+    const std::vector<std::string> modules = ShippedModules(g_otherFolder);
+    ASSERT_FALSE(modules.empty());
+    for (const std::string& name : modules) {
+        PeImage image;
+        ASSERT_TRUE(image.Load(g_otherFolder + "/" + name)) << name << ": " << image.Error();
+        EXPECT_TRUE(image.IsPe32Plus()) << name;
+        EXPECT_FALSE(image.Imports().empty()) << name;
+    }
+}
+
+TEST(ModuleChecks, DamagedFilesAreRefused)
+{
+    const std::string path = testing::TempDir() + "/damaged-module.dll";
+    for (const std::string& contents : {std::string(), std::string("MZ"), std::string(0x40, 'M') + "PE"}) {
+        std::ofstream(path, std::ios::binary) << contents;
+        PeImage image;
+        EXPECT_FALSE(image.Load(path)) << contents.size();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: module_checks <product bin folder> [<other bin folder>]\n");
+        return 2;
+    }
+    g_productFolder = argv[1];
+    g_otherFolder = argc > 2 ? argv[2] : "";
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,86 @@
+#include "PopupProcess.h"
+#include "NewsInstall.h"
+#include "ScreenImage.h"
+#include "WindowProbe.h"
+
+const char PopupProcess::kTitle[] = "Haldrex News";
+
+namespace {
+
+std::string TitleOf(HWND window)
+{
+    char title[256] = "";
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+}  // namespace
+
+PopupProcess::PopupProcess(const NewsInstall& install, const std::string& arguments, const std::string& title)
+{
+    if (!process_.Start(install.Program(), arguments)) return;
+    HWND found = nullptr;
+    const DWORD id = process_.Id();
+    if (!WindowProbe::WaitUntil([&] {
+            found = WindowProbe::FindTopLevel(id);
+            return found && TitleOf(found) == title;
+        })) {
+        return;
+    }
+    // Started and waiting in its message loop.
+    WaitForInputIdle(process_.Handle(), 10000);
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) dialog_ = found;
+}
+
+PopupProcess::~PopupProcess() { process_.Kill(); }
+
+void PopupProcess::Check(UINT_PTR timer) const
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog_, WM_TIMER, timer, 0, SMTO_NORMAL, 60000, &result);
+}
+
+bool PopupProcess::WaitVisible(DWORD timeout) const
+{
+    return WindowProbe::WaitUntil([&] { return Visible(); }, timeout);
+}
+
+void PopupProcess::WaitUntilSettled() const
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+    const RECT window = WindowRect();
+    ScreenImage previous(window);
+    WindowProbe::WaitUntil([&] {
+        Sleep(80);
+        ScreenImage current(window);
+        const bool same = current.SameAs(previous);
+        previous = std::move(current);
+        return same;
+    });
+}
+
+RECT PopupProcess::WindowRect() const
+{
+    RECT rect = {};
+    GetWindowRect(dialog_, &rect);
+    return rect;
+}
+
+RECT PopupProcess::ItemRect(int id) const
+{
+    RECT rect = {};
+    GetWindowRect(Item(id), &rect);
+    return rect;
+}
+
+std::string PopupProcess::ItemText(int id) const
+{
+    std::string text(4096, '\0');
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(Item(id), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_NORMAL, 10000,
+                        &length);
+    text.resize(length);
+    return text;
+}

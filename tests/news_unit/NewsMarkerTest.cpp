@@ -1,0 +1,143 @@
+// The news marker pellow.dat and the test whether news.txt is new: only the
+// equality of the file's modification time with the marker's counts.
+#include "NewsMarker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#include <sys/utime.h>
+#else
+#include <sys/stat.h>
+#include <utime.h>
+#endif
+
+#include "ScratchFolder.h"
+
+namespace {
+
+void SetModificationTime(const std::string& path, int32_t time)
+{
+#ifdef _WIN32
+    struct _utimbuf times = {time, time};
+    ASSERT_EQ(0, _utime(path.c_str(), &times));
+#else
+    struct utimbuf times = {time, time};
+    ASSERT_EQ(0, utime(path.c_str(), &times));
+#endif
+}
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (int value : values) bytes += static_cast<char>(value);
+    return bytes;
+}
+
+class NewsMarkerTest : public ::testing::Test {
+protected:
+    void WriteNews(const std::string& content, int32_t time)
+    {
+        ScratchFolder::WriteBytes(news_, content);
+        SetModificationTime(news_, time);
+    }
+
+    ScratchFolder folder_;
+    const std::string news_ = folder_.File("news.txt");
+    const std::string marker_ = folder_.File("pellow.dat");
+};
+
+}  // namespace
+
+TEST_F(NewsMarkerTest, ReadsTheFirstFourBytesLittleEndian)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool known;
+        int32_t time;
+    } kCases[] = {
+        {"empty", "", false, 0},
+        {"three bytes", Bytes({1, 2, 3}), false, 0},
+        {"four bytes", Bytes({0x78, 0x56, 0x34, 0x12}), true, 0x12345678},
+        {"signed", Bytes({0xFF, 0xFF, 0xFF, 0xFF}), true, -1},
+        {"longer", Bytes({0x10, 0, 0, 0, 0x99, 0x99}), true, 16},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder::WriteBytes(marker_, c.bytes);
+        NewsMarker marker;
+        marker.Read(marker_.c_str());
+        EXPECT_EQ(c.known, marker.Known());
+        if (c.known) {
+            EXPECT_EQ(c.time, marker.Time());
+        }
+    }
+}
+
+TEST_F(NewsMarkerTest, MissingMarkerRemembersNothingAndCreatesNothing)
+{
+    NewsMarker marker;
+    marker.Read(marker_.c_str());
+    EXPECT_FALSE(marker.Known());
+    EXPECT_FALSE(ScratchFolder::Exists(marker_));
+}
+
+TEST_F(NewsMarkerTest, FirstNewsFileIsTakenAndItsTimeWrittenAsFourBytes)
+{
+    WriteNews("[Header]\r\nText=one\r\n", 0x5F5E1234);
+    NewsMarker marker;
+    marker.Read(marker_.c_str());
+    EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    EXPECT_EQ(Bytes({0x34, 0x12, 0x5E, 0x5F}), ScratchFolder::ReadBytes(marker_));
+
+    // A second check, and a new run that reads the marker, find nothing new.
+    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    NewsMarker nextRun;
+    nextRun.Read(marker_.c_str());
+    EXPECT_FALSE(nextRun.TakeIfChanged(news_.c_str(), marker_.c_str()));
+}
+
+TEST_F(NewsMarkerTest, OnlyEqualityOfTimesCounts)
+{
+    WriteNews("first", 1600000000);
+    NewsMarker marker;
+    ASSERT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+
+    WriteNews("new content, same time", 1600000000);
+    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+
+    WriteNews("older", 1500000000);
+    EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    EXPECT_EQ(1500000000, marker.Time());
+
+    WriteNews("older", 1500000001);  // only touched
+    EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+}
+
+TEST_F(NewsMarkerTest, MissingNewsFileChangesNothing)
+{
+    ScratchFolder::WriteBytes(marker_, Bytes({1, 0, 0, 0}));
+    NewsMarker marker;
+    marker.Read(marker_.c_str());
+    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    EXPECT_EQ(1, marker.Time());
+    EXPECT_EQ(Bytes({1, 0, 0, 0}), ScratchFolder::ReadBytes(marker_));
+}
+
+// A marker that cannot be written keeps the time for this run only.
+TEST_F(NewsMarkerTest, UnwritableMarkerKeepsTheTimeInMemory)
+{
+    const std::string blocked = folder_.File("missing-folder") + "/pellow.dat";
+    WriteNews("item", 1600000000);
+    NewsMarker marker;
+    EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), blocked.c_str()));
+    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), blocked.c_str()));
+    EXPECT_FALSE(ScratchFolder::Exists(blocked));
+
+    NewsMarker nextRun;
+    nextRun.Read(blocked.c_str());
+    EXPECT_TRUE(nextRun.TakeIfChanged(news_.c_str(), blocked.c_str()));
+}
