@@ -10,10 +10,14 @@ function(haldrex_ship_module)
   endforeach()
 endfunction()
 
-# haldrex_ship_files([FOLDER <subfolder>] <file>...): settings, texts and pictures,
-# copied into the program folder or one of its subfolders.
+# haldrex_ship_files([FOLDER <subfolder>] [MADE_BY <target>] <file>...): settings,
+# texts and pictures, copied into the program folder or one of its subfolders.
+# MADE_BY names the target that generates the files in the build.
 function(haldrex_ship_files)
-  cmake_parse_arguments(SHIP "" "FOLDER" "" ${ARGN})
+  cmake_parse_arguments(SHIP "" "FOLDER;MADE_BY" "" ${ARGN})
+  if(SHIP_MADE_BY)
+    set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_FILE_MAKERS ${SHIP_MADE_BY})
+  endif()
   foreach(file ${SHIP_UNPARSED_ARGUMENTS})
     get_filename_component(path ${file} ABSOLUTE)
     set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_FILES "${SHIP_FOLDER}|${path}")
@@ -24,6 +28,7 @@ endfunction()
 function(haldrex_write_shipping)
   get_property(modules GLOBAL PROPERTY HALDREX_SHIPPED_MODULES)
   get_property(files GLOBAL PROPERTY HALDREX_SHIPPED_FILES)
+  get_property(makers GLOBAL PROPERTY HALDREX_SHIPPED_FILE_MAKERS)
   set(stage ${CMAKE_BINARY_DIR}/stage)
   set(names "")
   set(commands COMMAND ${CMAKE_COMMAND} -E make_directory ${stage})
@@ -40,4 +45,7 @@ function(haldrex_write_shipping)
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bin/shipped-modules.txt CONTENT "${names}")
   add_custom_target(stage ALL ${commands} DEPENDS ${modules} VERBATIM)
+  if(makers)
+    add_dependencies(stage ${makers})
+  endif()
 endfunction()
