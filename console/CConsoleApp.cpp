@@ -2,11 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-<<<<<<< HEAD
-#include <InstanceMutex.h>
-=======
 #include <CControlSkinHook.h>
->>>>>>> reporting
+#include <InstanceMutex.h>
 #include <LangStrings.h>
 #include <ProfileFile.h>
 #include <TraceLog.h>
