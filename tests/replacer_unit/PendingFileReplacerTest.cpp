@@ -63,6 +63,8 @@ TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFold
     Put("tolvane.exe", "old console");
     Put("tolvane.exe.zelpnd", "new console");
     Put("a.b.c.zelpnd", "new abc");
+    Put("SETUP.INI.ZELPND", "new setup");
+    Put("readme.zelpnd.txt", "not pending");
     Put("one\\two\\three\\deep.dll", "old deep");
     Put("one\\two\\three\\deep.dll.zelpnd", "new deep");
     Put(".cache\\hidden.dll.zelpnd", "new hidden");
@@ -76,6 +78,9 @@ TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFold
     EXPECT_EQ("new abc", Read("a.b.c"));
     EXPECT_FALSE(Exists("a.b"));
     EXPECT_FALSE(Exists("a.b.c.zelpnd"));
+    EXPECT_EQ("new setup", Read("SETUP.INI"));
+    EXPECT_EQ("not pending", Read("readme.zelpnd.txt"));
+    EXPECT_FALSE(Exists("readme"));
     EXPECT_EQ("new deep", Read("one\\two\\three\\deep.dll"));
     EXPECT_FALSE(Exists("one\\two\\three\\deep.dll.zelpnd"));
     // Folders whose names start with a dot are not searched.
