@@ -6,13 +6,13 @@
 #include <InstanceMutex.h>
 #include <LangStrings.h>
 #include <ProfileFile.h>
+#include <SuiteNames.h>
 #include <TraceLog.h>
 #include "CConsoleDlg.h"
 #include "ConsoleFinder.h"
 #include "resource.h"
 
 namespace {
-const char kInstanceMutex[] = "Global\\TOLVANE-829B0B98-A977-4C10-AAA1-67D5012442DD";
 const char kRegistryKey[] = "Tresmark\\Haldrex";
 const DWORD kStopWait = 10000;
 
@@ -22,15 +22,33 @@ void CopyBounded(char* target, size_t capacity, const char* text)
 {
     snprintf(target, capacity, "%s", text ? text : "");
 }
-}  // namespace
 
-CConsoleApp::CConsoleApp()
-    : programFolder_(), settingsPath_(), productName_(), traceLevel_(0), stopRequested_(false),
-      mainDialog_(nullptr)
+void ComputePaths(ConsoleValues* values)
 {
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;  // no room for a usable folder
+    if (char* slash = strrchr(path, '\\')) slash[1] = '\0';
+    CopyBounded(values->programFolder, sizeof(values->programFolder), path);
+    // A settings path that would not fit stays empty rather than naming another file.
+    if (strlen(values->programFolder) + strlen("tolvane.ini") < sizeof(values->settingsPath)) {
+        snprintf(values->settingsPath, sizeof(values->settingsPath), "%stolvane.ini", values->programFolder);
+    }
 }
 
-CConsoleApp& CConsoleApp::Instance() { return theApp; }
+void ReadProductName(ConsoleValues* values)
+{
+    ProfilePtr settings(ProfileFile::Load(values->settingsPath));
+    if (settings && ProfileFile::GetValue(settings.get(), "Settings", "Product", values->productName,
+                                          sizeof(values->productName), "%s") == 1) {
+        return;
+    }
+    CopyBounded(values->productName, sizeof(values->productName),
+                LangStrings::LoadText(settings.get(), "IDS_QX_DESKTOP", IDS_QX_DESKTOP));
+}
+}  // namespace
+
+CConsoleApp::CConsoleApp() : traceLevel_(0), stopRequested_(false) {}
 
 void CConsoleApp::ReadCommandLine()
 {
@@ -43,57 +61,36 @@ void CConsoleApp::ReadCommandLine()
     stopRequested_ = strstr(commandLine, "/stop") != nullptr;
 }
 
-void CConsoleApp::ComputePaths()
+ConsoleValues CConsoleApp::ComputeValues(int traceLevel)
 {
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;  // no room for a usable folder
-    if (char* slash = strrchr(path, '\\')) slash[1] = '\0';
-    CopyBounded(programFolder_, sizeof(programFolder_), path);
-    // A settings path that would not fit stays empty rather than naming another file.
-    if (strlen(programFolder_) + strlen("tolvane.ini") < sizeof(settingsPath_)) {
-        snprintf(settingsPath_, sizeof(settingsPath_), "%stolvane.ini", programFolder_);
-    }
-}
-
-void CConsoleApp::ComputeProcessValues()
-{
-    ComputePaths();
-    ReadProductName();
-}
-
-void CConsoleApp::ReadProductName()
-{
-    ProfilePtr settings(ProfileFile::Load(settingsPath_));
-    if (settings && ProfileFile::GetValue(settings.get(), "Settings", "Product", productName_,
-                                          sizeof(productName_), "%s") == 1) {
-        return;
-    }
-    CopyBounded(productName_, sizeof(productName_),
-                LangStrings::LoadText(settings.get(), "IDS_QX_DESKTOP", IDS_QX_DESKTOP));
+    ConsoleValues values;
+    values.traceLevel = traceLevel;
+    ComputePaths(&values);
+    ReadProductName(&values);
+    return values;
 }
 
 BOOL CConsoleApp::InitInstance()
 {
     ReadCommandLine();
     TraceLog::Write("TOLVANE: init instance");
-    ComputeProcessValues();
+    const ConsoleValues values = ComputeValues(traceLevel_);
     SetRegistryKey(kRegistryKey);
 
     // A stopping start only looks for a running console; creating the mutex, even
     // for a moment, would make a console starting meanwhile end as a second one.
     if (stopRequested_) {
-        if (InstanceMutex::IsHeldElsewhere(kInstanceMutex)) HandOverToRunningConsole();
+        if (InstanceMutex::IsHeldElsewhere(SuiteNames::kConsoleMutex)) HandOverToRunningConsole();
         return FALSE;
     }
-    if (instanceMutex_.CreateAndTestRunning(kInstanceMutex)) {
+    if (instanceMutex_.CreateAndTestRunning(SuiteNames::kConsoleMutex)) {
         HandOverToRunningConsole();
         return FALSE;
     }
 
     // Flat frames for the standard controls of every dialog from here on.
     CControlSkinHook::Install();
-    CConsoleDlg dialog;
+    CConsoleDlg dialog(values);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

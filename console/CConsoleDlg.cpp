@@ -1,63 +1,183 @@
 #include "CConsoleDlg.h"
+#include <CDataExchange.h>
+#include <CPaintDC.h>
+#include <CWinApp.h>
+#include <LangStrings.h>
 #include <TraceLog.h>
-#include "CConsoleApp.h"
+#include "AutoStartValue.h"
+#include "CConfirmDlg.h"
+#include "CTethraWaitDlg.h"
 #include "ConsoleMessages.h"
+#include "NewsPopupStarter.h"
 #include "SignalSender.h"
+#include "WindowPlacementStore.h"
 #include "resource.h"
 
 namespace {
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char kAutoStartValue[] = "Tolvane";
+
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kCaptionRed = RGB(204, 0, 0);
 const UINT kAnswerTimeout = 2000;
-}
+
+CConsoleDlg* activeConsole = nullptr;
+
+}  // namespace
 
 const MessageEntry CConsoleDlg::messageEntries[] = {
     OnRegistered(&WM_TOLVANE_FIND_CONSOLE, &CConsoleDlg::OnFindConsole),
     OnRegistered(&WM_QX_SIGNAL_OUT, &CConsoleDlg::OnSignalOut),
+    OnRegistered(&WM_TASKBAR_CREATED, &CConsoleDlg::OnTaskbarCreated),
     OnMessage(WM_CONSOLE_SIGNAL, &CConsoleDlg::OnConsoleSignal),
+    OnMessage(WM_TRAY_MENU_TEXTS, &CConsoleDlg::OnTrayMenuTexts),
     OnMessage(WM_CLOSE, &CConsoleDlg::OnClose),
+    OnMessage(WM_DESTROY, &CConsoleDlg::OnDestroy),
+    OnMessage(WM_PAINT, &CConsoleDlg::OnPaint),
+    OnMessage(WM_ERASEBKGND, &CConsoleDlg::OnEraseBkgnd),
+    OnMessage(WM_WINDOWPOSCHANGING, &CConsoleDlg::OnWindowPosChanging),
+    OnMessage(WM_QUERYDRAGICON, &CConsoleDlg::OnQueryDragIcon),
+    OnMessage(WM_QUERYENDSESSION, &CConsoleDlg::OnQueryEndSession),
+    OnMessage(WM_TIMER, &CConsoleDlg::OnTimer),
+    OnCommand(ID_TRAY_SHOW, &CConsoleDlg::OnShow),
+    OnCommand(ID_TRAY_CLOSE, &CConsoleDlg::OnMinimizeToTray),
+    OnCommand(IDC_BTN_MINIMIZE, &CConsoleDlg::OnMinimizeToTray),
+    OnCommand(ID_TRAY_EXIT, &CConsoleDlg::OnExit),
+    OnCommandRange(IDC_TAB_FIRST, IDC_TAB_LAST, &CConsoleDlg::OnTab),
 };
-const MessageMap CConsoleDlg::messageMap = MakeMessageMap(&CDialog::messageMap, CConsoleDlg::messageEntries);
+const MessageMap CConsoleDlg::messageMap = MakeMessageMap(&CSkinnedDialog::messageMap, CConsoleDlg::messageEntries);
 const MessageMap* CConsoleDlg::GetMessageMap() const { return &messageMap; }
 
-CConsoleDlg::CConsoleDlg()
-    : CDialog(IDD_CONSOLE),
-      settings_(ProfileFile::Load(CConsoleApp::Instance().SettingsPath())),
-      dispatcher_(*this),
+CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
+    : CSkinnedDialog(IDD_CONSOLE),
+      values_(values),
+      settings_(ProfileFile::Load(values.settingsPath)),
+      smallIcon_(static_cast<HICON>(
+          LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE), IMAGE_ICON, 16, 16, 0))),
       largeIcon_(nullptr),
-      trayMenuEnabled_(1),
+      hidden_(0),
       helpSection_(-1)
 {
 }
 
 CConsoleDlg::~CConsoleDlg()
 {
-    CConsoleApp::Instance().SetMainDialog(nullptr);
+    if (activeConsole == this) activeConsole = nullptr;
+    CWinApp* app = CWinApp::GetApp();
+    if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     if (largeIcon_) DestroyIcon(largeIcon_);
+    if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+CConsoleDlg* CConsoleDlg::Active() { return activeConsole; }
+
+void CConsoleDlg::DoDataExchange(CDataExchange* dx)
+{
+    CSkinnedDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_BTN_HELP, helpButton_);
+    DDX_Control(dx, IDC_BTN_MINIMIZE, minimizeButton_);
+}
+
+CString CConsoleDlg::Text(const char* key, UINT stringId) const
+{
+    return LangStrings::LoadText(settings_.get(), key, stringId);
+}
+
+int CConsoleDlg::ReadSetting(const char* key) const
+{
+    int value = 0;
+    ProfileFile::GetValue(settings_.get(), "Settings", key, &value, sizeof(value), "%d");
+    return value;
 }
 
 BOOL CConsoleDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CSkinnedDialog::OnInitDialog();
     largeIcon_ = static_cast<HICON>(LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE),
                                                IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     SetIcon(largeIcon_, TRUE);
     SetIcon(largeIcon_, FALSE);
-    CConsoleApp::Instance().SetMainDialog(this);
-    SetWindowText(CConsoleApp::Instance().ProductName());
+    activeConsole = this;
+    if (CWinApp* app = CWinApp::GetApp()) app->m_pMainWnd = this;
+
+    hidden_ = ReadSetting("AutoMin");
+    WindowPlacementStore(CWinApp::GetApp()).Restore(*this);
+
+    if (!WaitForServices()) {
+        EndDialog(IDCANCEL);
+        return FALSE;
+    }
+    SetUpFrame();
+    LoadPlugins();
+    CreateTrayIcon(WM_TRAY_NOTIFY);
+    hidden_ = ReadSetting("AutoMin");
+    StartNewsPopupUnlessFirstTime();
+    SetTimer(kShowTimer, kShowTimerPeriod);
     return TRUE;
+}
+
+bool CConsoleDlg::WaitForServices()
+{
+    CTethraWaitDlg wait;
+    wait.SetTexts(Text("IDS_STC_BTNABORT", IDS_STC_BTNABORT), Text("IDS_STC_WAITFORTETHRA", IDS_STC_WAITFORTETHRA));
+    return wait.DoModal() != IDCANCEL;
+}
+
+void CConsoleDlg::SetUpFrame()
+{
+    SetBackgroundBitmap(IDB_BACKGROUND, Tiled);
+    SetColors(kWhite, kBlack, kBlack, kCaptionRed, kWhite);
+    SetCaption("");
+    SetWindowText(values_.productName);
+    SetUpFrameButton(minimizeButton_, IDI_BTN_MINIMIZE, "IDS_BTN_CLOSE", IDS_BTN_CLOSE);
+    SetUpFrameButton(helpButton_, IDI_BTN_HELP, "IDS_BTN_HELP", IDS_BTN_HELP);
+}
+
+void CConsoleDlg::SetUpFrameButton(CIconButton& button, UINT iconId, const char* textKey, UINT stringId)
+{
+    // White on the caption bar's red, like the caption text.
+    button.SetIcon(iconId, 0);
+    button.SetTooltipText(Text(textKey, stringId), TRUE);
+    button.SetStyle("MS Sans Serif", 0, FALSE, FALSE, FALSE, kWhite, kWhite, kWhite, kCaptionRed, kCaptionRed, TRUE,
+                    FALSE, 0, TRUE);
+}
+
+void CConsoleDlg::LoadPlugins()
+{
+    PluginStartInfo start = {values_.programFolder, nullptr, values_.traceLevel, &ConsoleCallback};
+    plugins_.LoadPlugins(settings_.get(), start);
+    plugins_.CreatePluginPages(*this);
+    plugins_.SelectPlugin(0);
+}
+
+void CConsoleDlg::CreateTrayIcon(UINT callbackMessage)
+{
+    tray_.Create(nullptr, callbackMessage, values_.productName, smallIcon_, IDR_TRAY_MENU);
+    tray_.SetMenuDefaultItem(0, TRUE);
+}
+
+void CConsoleDlg::StartNewsPopupUnlessFirstTime()
+{
+    if (!settings_) return;
+    if (ReadSetting("FirstTime") != 1) {
+        NewsPopupStarter::Start(values_.programFolder);
+        return;
+    }
+    // The first start after installation: the popup waits for the next start.
+    const int notAnyMore = 0;
+    ProfileFile::SetValue(settings_.get(), "Settings", "FirstTime", &notAnyMore, "%d");
+    ProfileFile::Save(settings_.get());
 }
 
 BOOL CConsoleDlg::PreTranslateMessage(MSG* msg)
 {
     // The main window cannot be ended from the keyboard.
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) return TRUE;
-    return CDialog::PreTranslateMessage(msg);
+    return CSkinnedDialog::PreTranslateMessage(msg);
 }
 
 int CConsoleDlg::DispatchSignal(int code, intptr_t data, bool trustedCaller)
 {
-    return dispatcher_.Dispatch(code, data, trustedCaller);
+    return SignalDispatcher(*this).Dispatch(code, data, trustedCaller);
 }
 
 LRESULT CConsoleDlg::OnFindConsole(WPARAM, LPARAM) { return WM_TOLVANE_FIND_CONSOLE; }
@@ -80,7 +200,7 @@ LRESULT CConsoleDlg::OnSignalOut(WPARAM askerWord, LPARAM)
 LRESULT CConsoleDlg::OnConsoleSignal(WPARAM code, LPARAM data)
 {
     // Only the codes that carry an address need to know who sent them.
-    const bool trusted = SignalDispatcher::IsAddressCode(static_cast<int>(code)) &&
+    const bool trusted = ConsoleSignal::DataIsAddress(static_cast<int>(code)) &&
                          SignalSender::CurrentIsOwnThread(CurrentMessageWasPosted());
     return DispatchSignal(static_cast<int>(code), static_cast<intptr_t>(data), trusted);
 }
@@ -88,13 +208,128 @@ LRESULT CConsoleDlg::OnConsoleSignal(WPARAM code, LPARAM data)
 LRESULT CConsoleDlg::OnClose(WPARAM, LPARAM)
 {
     TraceLog::Write("TOLVANE: closing all popup dialogs");
-    DispatchSignal(10, 2, true);
+    DispatchSignal(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups, true);
     return Default();
 }
 
-int CConsoleDlg::PluginCount() const { return 0; }
-int CConsoleDlg::CallPlugin(int, int, intptr_t) { return 0; }
-void CConsoleDlg::SetTrayMenuEnabled(int value) { trayMenuEnabled_ = value; }
+LRESULT CConsoleDlg::OnDestroy(WPARAM, LPARAM)
+{
+    plugins_.UnloadPlugins();
+    WindowPlacementStore(CWinApp::GetApp()).Save(*this);
+    tray_.RemoveIcon();
+    tray_.DestroyWindow();
+    return Default();
+}
+
+LRESULT CConsoleDlg::OnPaint(WPARAM, LPARAM)
+{
+    if (!IsIconic()) return Default();
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
+    RECT client;
+    GetClientRect(&client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    DrawIcon(dc.m_hDC, x, y, smallIcon_);
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnEraseBkgnd(WPARAM wParam, LPARAM lParam)
+{
+    if (hidden_ != 0) {
+        ShowWindow(SW_HIDE);
+        return TRUE;
+    }
+    return CSkinnedDialog::OnEraseBkgnd(wParam, lParam);
+}
+
+LRESULT CConsoleDlg::OnWindowPosChanging(WPARAM, LPARAM lParam)
+{
+    // Started hidden, the window never shows itself, not even for one frame;
+    // "Show" clears the flag first.
+    auto position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (hidden_ != 0 && position) position->flags &= ~SWP_SHOWWINDOW;
+    return Default();
+}
+
+LRESULT CConsoleDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(smallIcon_); }
+
+LRESULT CConsoleDlg::OnQueryEndSession(WPARAM, LPARAM)
+{
+    if (!Default()) return FALSE;
+    PostMessage(WM_CLOSE);
+    return TRUE;
+}
+
+LRESULT CConsoleDlg::OnTimer(WPARAM timer, LPARAM)
+{
+    if (timer == kShowTimer) hidden_ = 0;
+    return Default();
+}
+
+LRESULT CConsoleDlg::OnShow(WPARAM, LPARAM)
+{
+    hidden_ = 0;
+    ShowWindow(SW_RESTORE);
+    ShowWindow(SW_SHOW);
+    SetForegroundWindow();
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnMinimizeToTray(WPARAM, LPARAM)
+{
+    ShowWindow(SW_MINIMIZE);
+    ShowWindow(SW_HIDE);
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnExit(WPARAM, LPARAM)
+{
+    CConfirmDlg question;
+    question.SetTexts(Text("IDS_EXIT_CAPTION", IDS_EXIT_CAPTION), Text("IDS_EXIT_MSG", IDS_EXIT_MSG),
+                      Text("IDS_YES", IDS_YES), Text("IDS_NO", IDS_NO));
+    if (question.DoModal() == IDOK) PostMessage(WM_CLOSE);
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnTab(WPARAM wParam, LPARAM)
+{
+    plugins_.SelectPlugin(LOWORD(wParam) - IDC_TAB_FIRST);
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnTrayMenuTexts(WPARAM popupMenu, LPARAM)
+{
+    HMENU popup = reinterpret_cast<HMENU>(popupMenu);
+    if (!popup) return 0;
+    const struct {
+        UINT command;
+        const char* key;
+        UINT stringId;
+    } items[] = {
+        {ID_TRAY_SHOW, "IDS_TRAY_SHOW", IDS_TRAY_SHOW},
+        {ID_TRAY_CLOSE, "IDS_TRAY_CLOSE", IDS_TRAY_CLOSE},
+        {ID_TRAY_EXIT, "IDS_TRAY_EXIT", IDS_TRAY_EXIT},
+    };
+    for (const auto& item : items) {
+        ModifyMenuA(popup, item.command, MF_BYCOMMAND | MF_STRING, item.command, Text(item.key, item.stringId));
+    }
+    return 1;
+}
+
+LRESULT CConsoleDlg::OnTaskbarCreated(WPARAM, LPARAM)
+{
+    // The shell forgot the icon when it restarted; a message without a restart
+    // must not leave a second icon either.
+    tray_.RemoveIcon();
+    tray_.DestroyWindow();
+    CreateTrayIcon(WM_TRAY_NOTIFY_AGAIN);
+    return 0;
+}
+
+int CConsoleDlg::PluginCount() const { return plugins_.Count(); }
+int CConsoleDlg::CallPlugin(int index, int code, intptr_t data) { return plugins_.Call(index, code, data); }
+void CConsoleDlg::SetTrayMenuEnabled(int value) { tray_.SetMenuEnabled(value); }
 void CConsoleDlg::ShowHelpSection(int section) { helpSection_ = section; }
 
 bool CConsoleDlg::ReadBackupSize(int* value)
@@ -102,24 +337,4 @@ bool CConsoleDlg::ReadBackupSize(int* value)
     return ProfileFile::GetValue(settings_.get(), "Settings", "BackupSize", value, sizeof(*value), "%d") == 1;
 }
 
-void CConsoleDlg::SetAutoStart(bool on)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS) {
-        return;
-    }
-    if (on) {
-        char path[MAX_PATH] = "";
-        char shortPath[MAX_PATH] = "";
-        DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-        DWORD shortLength = length && length < MAX_PATH ? GetShortPathNameA(path, shortPath, MAX_PATH) : 0;
-        if (shortLength && shortLength < MAX_PATH) {
-            RegSetValueExA(key, kAutoStartValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(shortPath),
-                           shortLength + 1);
-        }
-    } else {
-        RegDeleteValueA(key, kAutoStartValue);
-    }
-    RegCloseKey(key);
-}
+void CConsoleDlg::SetAutoStart(bool on) { AutoStartValue::Set(on); }

@@ -1,14 +1,14 @@
 #include "ConsoleMessages.h"
-#include "CConsoleApp.h"
+#include <SuiteNames.h>
 #include "CConsoleDlg.h"
 
-const UINT WM_TASKBAR_CREATED = RegisterWindowMessageA("TaskbarCreated");
-const UINT WM_TOLVANE_FIND_CONSOLE = RegisterWindowMessageA("TOLVANEFindConsole");
-const UINT WM_QX_SIGNAL_OUT = RegisterWindowMessageA("QX_SIGNAL_OUT");
-const UINT WM_QX_SIGNAL_IN = RegisterWindowMessageA("QX_SIGNAL_IN");
+const UINT WM_TASKBAR_CREATED = RegisterWindowMessageA(SuiteNames::kTaskbarCreatedMessage);
+const UINT WM_TOLVANE_FIND_CONSOLE = RegisterWindowMessageA(SuiteNames::kFindConsoleMessage);
+const UINT WM_QX_SIGNAL_OUT = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
+const UINT WM_QX_SIGNAL_IN = RegisterWindowMessageA(SuiteNames::kSignalInMessage);
 
 int __stdcall ConsoleCallback(int code, intptr_t data)
 {
-    CConsoleDlg* main = CConsoleApp::Instance().MainDialog();
+    CConsoleDlg* main = CConsoleDlg::Active();
     return main ? main->DispatchSignal(code, data, true) : 0;
 }

@@ -1,4 +1,7 @@
 #include "SignalDispatcher.h"
+#include <HaldrexPlugin.h>
+
+using namespace ConsoleSignal;
 
 namespace {
 int* AsInteger(intptr_t data) { return reinterpret_cast<int*>(data); }
@@ -6,18 +9,9 @@ int* AsInteger(intptr_t data) { return reinterpret_cast<int*>(data); }
 
 SignalDispatcher::SignalDispatcher(Host& host) : host_(host) {}
 
-bool SignalDispatcher::IsAddressCode(int code)
-{
-    switch (code) {
-    case 17: case 18: case 19: case 20: case 23: case 24: case 31: case 38: case 39:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int SignalDispatcher::RelayUntilHandled(int code, intptr_t data)
 {
+    // The count is read at every step: a relay reaches the plug-ins counted at the time.
     for (int i = 0; i < host_.PluginCount(); ++i) {
         if (host_.CallPlugin(i, code, data) == 1) return 1;
     }
@@ -31,42 +25,42 @@ void SignalDispatcher::RelayToAll(int code, intptr_t data)
 
 int SignalDispatcher::Dispatch(int code, intptr_t data, bool trustedCaller)
 {
-    if (IsAddressCode(code) && (!trustedCaller || data == 0)) return 0;
+    if (DataIsAddress(code) && (!trustedCaller || data == 0)) return 0;
 
     switch (code) {
-    case 10:
-        if (data == 2) {
+    case ClosePopupsOrTrayMenu:
+        if (data == kClosePopups) {
             RelayToAll(code, data);
         } else {
             host_.SetTrayMenuEnabled(static_cast<int>(data));
         }
         return 1;
-    case 11: case 12: case 13: case 14: case 28:
+    case FirstAnswer11: case FirstAnswer12: case FirstAnswer13: case FirstAnswer14: case FirstAnswer28:
         return RelayUntilHandled(code, data);
-    case 17: case 18: case 19: case 20: case 23: {
+    case GetValue17: case GetValue18: case GetValue19: case GetValue20: case GetValue23: {
         int value = -1;
         RelayUntilHandled(code, reinterpret_cast<intptr_t>(&value));
         *AsInteger(data) = value;
         return value != -1 ? 1 : 0;
     }
-    case 24: {
+    case ExchangeValue24: {
         int value = *AsInteger(data);
         RelayUntilHandled(code, reinterpret_cast<intptr_t>(&value));
         *AsInteger(data) = value;
         return 1;
     }
-    case 27: case 29:
+    case Broadcast27: case Broadcast29:
         RelayToAll(code, data);
         return 1;
-    case 31:
+    case HelpSection:
         host_.ShowHelpSection(*AsInteger(data));
         return 1;
-    case 38: {
+    case BackupSize: {
         int value = 1;
         *AsInteger(data) = host_.ReadBackupSize(&value) ? value : 0;
         return 1;
     }
-    case 39:
+    case AutoStart:
         host_.SetAutoStart(*AsInteger(data) != 0);
         return 1;
     default:

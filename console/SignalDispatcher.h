@@ -28,8 +28,6 @@ public:
     // is touched.
     int Dispatch(int code, intptr_t data, bool trustedCaller);
 
-    static bool IsAddressCode(int code);
-
 private:
     int RelayUntilHandled(int code, intptr_t data);
     void RelayToAll(int code, intptr_t data);

@@ -1,11 +1,10 @@
 #include "CUpgradeReplacerApp.h"
+#include <SuiteNames.h>
 #include <TraceLog.h>
 #include "CUpgradeReplacerDlg.h"
 #include "ReplacerPath.h"
 
 namespace {
-
-const char kInstanceMutex[] = "Global\\FERNIX-4D1D2944-5059-4bd5-8D5B-7FE163F2A62F";
 
 CUpgradeReplacerApp theApp;
 
@@ -13,7 +12,7 @@ CUpgradeReplacerApp theApp;
 
 int CUpgradeReplacerApp::IsAlreadyRunning()
 {
-    return instanceMutex_.CreateAndTestRunning(kInstanceMutex) ? 1 : 0;
+    return instanceMutex_.CreateAndTestRunning(SuiteNames::kReplacerMutex) ? 1 : 0;
 }
 
 BOOL CUpgradeReplacerApp::InitInstance()

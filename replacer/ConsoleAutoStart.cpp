@@ -1,13 +1,14 @@
 #include "ConsoleAutoStart.h"
 #include <windows.h>
 #include <cstring>
+#include <SuiteNames.h>
 #include "ScopedRegKey.h"
 
 namespace {
 
-const char kRunServicesKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
-const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-const char kValueName[] = "Tolvane";
+using SuiteNames::kRunKey;
+using SuiteNames::kRunServicesKey;
+const char* const kValueName = SuiteNames::kAutoStartValue;
 const DWORD kValueSize = 260;
 
 }  // namespace

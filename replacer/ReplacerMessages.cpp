@@ -1,4 +1,5 @@
 #include "ReplacerMessages.h"
+#include <SuiteNames.h>
 
-const UINT ReplacerMessages::SignalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
-const UINT ReplacerMessages::SignalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+const UINT ReplacerMessages::SignalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
+const UINT ReplacerMessages::SignalIn = RegisterWindowMessageA(SuiteNames::kSignalInMessage);

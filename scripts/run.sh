@@ -14,20 +14,36 @@ build_product_and_runner
 stage="$HALDREX_RUN_BUILD_DIR/stage"
 rm -rf "$stage"
 cmake --build "$HALDREX_RUN_BUILD_DIR" --target stage >/dev/null
+# The suite's services lie outside this project: the service stand-in plays them,
+# from the program folder, so the console's wait for them ends at once.
+cp "$HALDREX_RUN_BUILD_DIR/bin/standin_service.exe" "$stage/"
 echo "run: program folder $stage"
 
 had_display=${DISPLAY:-}
-trap session_stop EXIT
+stop_all() {
+  "$WINE_LOADER" "$stage/standin_service.exe" stop >/dev/null 2>&1 || true
+  session_stop
+}
+trap stop_all EXIT
 session_start
+"$WINE_LOADER" "$stage/standin_service.exe" &
+for _ in $(seq 100); do grep -qs " start " "$stage/services.log" && break; sleep 0.1; done
+# The news popup with the sample item, in test mode so that it shows within
+# seconds; started first, so the console's own start of it finds it running.
+"$WINE_LOADER" "$stage/pellow.exe" -test &
+popup=$!
 if [ -n "$had_display" ]; then
   "$WINE_LOADER" "$stage/tolvane.exe" "$@"
 else
   shot="$HALDREX_BUILD_DIR/screenshot.png"
   "$WINE_LOADER" "$stage/tolvane.exe" "$@" &
   console=$!
-  sleep 4
+  # The popup's first check in test mode comes after 10 seconds.
+  sleep 12
   import -window root "$shot"
-  echo "run: screenshot of the console written to $shot"
+  echo "run: screenshot of the console and the news popup written to $shot"
   "$WINE_LOADER" "$stage/tolvane.exe" /stop || true
   wait "$console" || true
 fi
+kill "$popup" 2>/dev/null || true
+wait "$popup" 2>/dev/null || true

@@ -1,50 +1,82 @@
-// The console's main window in this process: signals from inside the console
-// (the callback plug-ins get) reach the settings and the auto-start value.
+// The console's main window in this process, built with values of the test's
+// own: signals from inside the console (the callback plug-ins get), the tray
+// icon's texts and switches, and the placement rule.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <functional>
-#include <CConsoleApp.h>
+#include <string>
 #include <CConsoleDlg.h>
 #include <ConsoleMessages.h>
-#include <ScratchFolder.h>
+#include <CWinApp.h>
+#include <SuiteNames.h>
+#include <WindowPlacementStore.h>
+#include <WindowProbe.h>
+#include "ConsoleInstall.h"
+#include "resource.h"
 
 namespace {
 
 // The real main window with a test script run once it is initialised.
 class ScriptedConsole : public CConsoleDlg {
 public:
-    explicit ScriptedConsole(std::function<void()> script) : script_(std::move(script)) {}
+    ScriptedConsole(const ConsoleValues& values, std::function<void(CConsoleDlg&)> script)
+        : CConsoleDlg(values), script_(std::move(script))
+    {
+    }
     BOOL OnInitDialog() override
     {
         CConsoleDlg::OnInitDialog();
-        script_();
+        script_(*this);
         EndDialog(IDOK);
         return TRUE;
     }
 
+    // Sees the tray menu as it is about to open, before the console sets its texts.
+    std::function<void(HMENU)> onTrayMenu;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP + 16 && onTrayMenu) onTrayMenu(reinterpret_cast<HMENU>(wParam));
+        return CConsoleDlg::WindowProc(message, wParam, lParam);
+    }
+
 private:
-    std::function<void()> script_;
+    std::function<void(CConsoleDlg&)> script_;
 };
 
 class ConsoleInProcess : public ::testing::Test {
 protected:
-    // The console reads tolvane.ini beside the running program, here the test.
-    void UseSettings(const std::string& text)
+    static void SetUpTestSuite()
     {
-        std::string path = ScratchFolder::BuildFolder() + "tolvane.ini";
-        FILE* file = fopen(path.c_str(), "wb");
-        fwrite(text.data(), 1, text.size(), file);
-        fclose(file);
-        CConsoleApp::Instance().ComputeProcessValues();
+        services = new ConsoleInstall;
+        ASSERT_TRUE(services->StartServices());
     }
-    void TearDown() override { DeleteFileA((ScratchFolder::BuildFolder() + "tolvane.ini").c_str()); }
-
-    void Run(std::function<void()> script)
+    static void TearDownTestSuite()
     {
-        ScriptedConsole console(std::move(script));
+        delete services;
+        services = nullptr;
+    }
+
+    void UseSettings(const std::string& text) { folder.Write("tolvane.ini", text); }
+
+    void Run(std::function<void(CConsoleDlg&)> script, const char* product = "In-process Console",
+             std::function<void(HMENU)> onTrayMenu = nullptr)
+    {
+        ConsoleValues values;
+        snprintf(values.programFolder, sizeof(values.programFolder), "%s", folder.Path().c_str());
+        snprintf(values.settingsPath, sizeof(values.settingsPath), "%s", folder.File("tolvane.ini").c_str());
+        snprintf(values.productName, sizeof(values.productName), "%s", product);
+        ScriptedConsole console(values, std::move(script));
+        console.onTrayMenu = std::move(onTrayMenu);
         console.DoModal();
     }
+
+    static ConsoleInstall* services;
+    ScratchFolder folder{"console-in-process"};
 };
+
+ConsoleInstall* ConsoleInProcess::services = nullptr;
 
 std::string RunValue()
 {
@@ -52,16 +84,21 @@ std::string RunValue()
     char value[MAX_PATH] = "";
     DWORD size = sizeof(value);
     DWORD type = 0;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ, &key) !=
-        ERROR_SUCCESS) {
-        return "<no key>";
-    }
-    LONG status = RegQueryValueExA(key, "Tolvane", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+    LONG status = RegQueryValueExA(key, SuiteNames::kAutoStartValue, nullptr, &type, reinterpret_cast<BYTE*>(value),
+                                   &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) return "<none>";
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
     EXPECT_EQ(strlen(value) + 1, size) << "the stored length counts the terminating NUL";
     return value;
+}
+
+std::string MenuText(HMENU menu, UINT command)
+{
+    char text[64] = "";
+    GetMenuStringA(menu, command, text, sizeof(text), MF_BYCOMMAND);
+    return text;
 }
 
 }  // namespace
@@ -81,7 +118,7 @@ TEST_F(ConsoleInProcess, BackupSizeComesFromTheSettings)
         UseSettings(c.settings);
         int value = -5;
         int result = 0;
-        Run([&] { result = ConsoleCallback(38, reinterpret_cast<intptr_t>(&value)); });
+        Run([&](CConsoleDlg&) { result = ConsoleCallback(38, reinterpret_cast<intptr_t>(&value)); });
         EXPECT_EQ(1, result) << c.settings;
         EXPECT_EQ(c.expected, value) << c.settings;
     }
@@ -99,7 +136,7 @@ TEST_F(ConsoleInProcess, AutoStartValueIsWrittenWithTheShortPathAndDeleted)
     int off = 0;
     int results[2] = {};
     std::string afterOn;
-    Run([&] {
+    Run([&](CConsoleDlg&) {
         results[0] = ConsoleCallback(39, reinterpret_cast<intptr_t>(&on));
         afterOn = RunValue();
         results[1] = ConsoleCallback(39, reinterpret_cast<intptr_t>(&off));
@@ -117,7 +154,7 @@ TEST_F(ConsoleInProcess, RelayCodesWithoutPlugins)
     int inout = 42;
     int section = 100;
     int results[5] = {};
-    Run([&] {
+    Run([&](CConsoleDlg&) {
         results[0] = ConsoleCallback(17, reinterpret_cast<intptr_t>(&output));
         results[1] = ConsoleCallback(24, reinterpret_cast<intptr_t>(&inout));
         results[2] = ConsoleCallback(11, 3);
@@ -131,6 +168,111 @@ TEST_F(ConsoleInProcess, RelayCodesWithoutPlugins)
     EXPECT_EQ(0, results[2]);
     EXPECT_EQ(1, results[3]);
     EXPECT_EQ(0, results[4]) << "a null address is refused, not written";
+}
+
+TEST_F(ConsoleInProcess, TrayMenuTextsComeFromTheSettingsWithTheStringsAsFallback)
+{
+    UseSettings("[Settings]\r\n[LangSupport]\r\nIDS_TRAY_EXIT=\"&Quit\"\r\n");
+    std::string texts[3];
+    LRESULT answers[2] = {};
+    Run([&](CConsoleDlg& console) {
+        HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_TRAY_MENU));
+        HMENU popup = GetSubMenu(menu, 0);
+        answers[0] = console.SendMessage(WM_APP + 16, reinterpret_cast<WPARAM>(popup));
+        answers[1] = console.SendMessage(WM_APP + 16, 0);
+        texts[0] = MenuText(popup, ID_TRAY_SHOW);
+        texts[1] = MenuText(popup, ID_TRAY_CLOSE);
+        texts[2] = MenuText(popup, ID_TRAY_EXIT);
+        DestroyMenu(menu);
+    });
+    EXPECT_EQ(1, answers[0]);
+    EXPECT_EQ(0, answers[1]);
+    EXPECT_EQ("&Show", texts[0]);
+    EXPECT_EQ("&Minimize", texts[1]);
+    EXPECT_EQ("&Quit", texts[2]);
+}
+
+TEST_F(ConsoleInProcess, TrayMenuOpensWithShowAsItsDefault)
+{
+    UseSettings("[Settings]\r\n");
+    UINT defaultItem = 0xFFFF;
+    int menus = 0;
+    LRESULT answer = -1;
+    HWND tray = nullptr;
+    Run(
+        [&](CConsoleDlg&) {
+            tray = WindowProbe::FindTopLevel(GetCurrentProcessId(), "HaldrexFrameworkWindow");
+            ASSERT_NE(nullptr, tray);
+            answer = ::SendMessageA(tray, WM_APP + 15, IDR_TRAY_MENU, WM_RBUTTONUP);
+        },
+        "In-process Console",
+        [&](HMENU popup) {
+            ++menus;
+            defaultItem = GetMenuDefaultItem(popup, FALSE, 0);
+            // The menu's own loop takes the key and closes the menu again.
+            PostMessageA(tray, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+    EXPECT_EQ(1, answer);
+    EXPECT_EQ(1, menus);
+    EXPECT_EQ(static_cast<UINT>(ID_TRAY_SHOW), defaultItem);
+}
+
+TEST_F(ConsoleInProcess, TrayMenuSwitchFollowsCodeTen)
+{
+    UseSettings("[Settings]\r\n");
+    int states[4] = {};
+    Run([&](CConsoleDlg& console) {
+        states[0] = console.Tray().MenuEnabled();
+        ConsoleCallback(10, 0);
+        states[1] = console.Tray().MenuEnabled();
+        ConsoleCallback(10, 2);
+        states[2] = console.Tray().MenuEnabled();
+        ConsoleCallback(10, 1);
+        states[3] = console.Tray().MenuEnabled();
+    });
+    EXPECT_EQ(1, states[0]);
+    EXPECT_EQ(0, states[1]);
+    EXPECT_EQ(0, states[2]) << "closing popups leaves the menu alone";
+    EXPECT_NE(0, states[3]);
+}
+
+TEST_F(ConsoleInProcess, TooltipIsTheProductNameCutTo63Characters)
+{
+    UseSettings("[Settings]\r\n");
+    const std::string exact(63, 'x');
+    const std::string longer = std::string(63, 'y') + "overflow";
+    for (const std::string& product : {exact, longer}) {
+        std::string tooltip;
+        bool added = false;
+        Run([&](CConsoleDlg& console) {
+            tooltip = console.Tray().Tooltip();
+            added = console.Tray().IconAdded() != FALSE;
+        }, product.c_str());
+        EXPECT_TRUE(added);
+        EXPECT_EQ(product.substr(0, 63), tooltip);
+    }
+}
+
+TEST(WindowPlacementRule, OnlyAPlacementEntirelyOffTheScreenIsRefused)
+{
+    const RECT screen = {-1280, 0, 1280, 1024};  // two monitors, one left of the primary
+    struct Case {
+        RECT window;
+        bool onScreen;
+    } cases[] = {
+        {{100, 100, 700, 560}, true},
+        {{-1000, 100, -400, 560}, true},    // on the left monitor
+        {{1200, 900, 1800, 1400}, true},    // one corner visible
+        {{1280, 100, 1900, 560}, false},    // touches the right edge only
+        {{-2000, 100, -1280, 560}, false},  // a monitor left of the left one, removed
+        {{100, -600, 700, 0}, false},       // above the screen
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.onScreen, WindowPlacementStore::PartlyOnScreen(c.window, screen)) << c.window.left;
+    }
+    const RECT area = WindowPlacementStore::ScreenArea();
+    EXPECT_GT(area.right - area.left, 0);
+    EXPECT_GT(area.bottom - area.top, 0);
 }
 
 TEST(ConsoleCallbackWithoutWindow, AnswersZero)

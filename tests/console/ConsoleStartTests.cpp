@@ -6,49 +6,34 @@
 #include <string>
 #include <ChildProcess.h>
 #include <ScratchFolder.h>
+#include <SuiteNames.h>
 #include <WindowProbe.h>
+#include "ConsoleInstall.h"
 
 namespace {
 
-const UINT kFindConsole = RegisterWindowMessageA("TOLVANEFindConsole");
-const UINT kSignalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
-const UINT kSignalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+const UINT kFindConsole = RegisterWindowMessageA(SuiteNames::kFindConsoleMessage);
+const UINT kSignalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
+const UINT kSignalIn = RegisterWindowMessageA(SuiteNames::kSignalInMessage);
 const UINT kConsoleSignal = WM_USER + 101;
 
 class ConsoleFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.CopyFromBuild("tolvane.exe"));
-        ASSERT_TRUE(folder.CopyFromBuild("framework.dll"));
-        ASSERT_TRUE(folder.Write("tolvane.ini", "[Settings]\r\nProduct\t= \"Scratch Console\"\r\nBackupSize = 250\r\n"));
+        install.WriteSettings("Product\t= \"Scratch Console\"\r\nBackupSize = 250\r\n");
+        ASSERT_TRUE(install.StartServices());
     }
 
-    void TearDown() override
-    {
-        if (console && console->Running()) {
-            ChildProcess::Output(Program(), "/stop");
-            console->Wait(10000);
-        }
-    }
-
-    std::string Program() const { return folder.File("tolvane.exe"); }
+    std::string Program() const { return install.folder.File("tolvane.exe"); }
 
     // Starts the console and waits for its main window.
     HWND StartConsole(const std::string& arguments = "")
     {
-        console = std::make_unique<ChildProcess>();
-        if (!console->Start(Program(), arguments)) return nullptr;
-        HWND window = nullptr;
-        WindowProbe::WaitUntil([&] {
-            window = WindowProbe::FindTopLevel(console->Id());
-            return window && IsWindowVisible(window);
-        });
-        return window;
+        return install.StartConsole(arguments) ? install.WaitForMainWindow() : nullptr;
     }
 
-    ScratchFolder folder{"console"};
-    std::unique_ptr<ChildProcess> console;
+    ConsoleInstall install;
 };
 
 // A hidden window of the test that records the "QX_SIGNAL_IN" answers it gets.
@@ -155,7 +140,7 @@ TEST_F(ConsoleFolder, SecondStartBringsTheRunningConsoleBack)
     EXPECT_NE(STILL_ACTIVE, exitCode);
     EXPECT_EQ("TOLVANE: init instance\nTOLVANE: tolvane window found\nTOLVANE: exit instance\n", output);
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
-    EXPECT_TRUE(console->Running()) << "a second start never ends the first";
+    EXPECT_TRUE(install.Console().Running()) << "a second start never ends the first";
 }
 
 TEST_F(ConsoleFolder, StopClosesTheRunningConsole)
@@ -163,7 +148,7 @@ TEST_F(ConsoleFolder, StopClosesTheRunningConsole)
     ASSERT_NE(nullptr, StartConsole("/trace"));
     std::string output = ChildProcess::Output(Program(), "/stop /trace");
     EXPECT_EQ("TOLVANE: init instance\nTOLVANE: tolvane window found\nTOLVANE: exit instance\n", output);
-    EXPECT_TRUE(console->Wait(10000));
+    EXPECT_TRUE(install.Console().Wait(10000));
 }
 
 TEST_F(ConsoleFolder, SignalOutIsAnsweredWithTheProcessIdThenTheConsoleEnds)
@@ -174,8 +159,8 @@ TEST_F(ConsoleFolder, SignalOutIsAnsweredWithTheProcessIdThenTheConsoleEnds)
     PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(receiver.hwnd), 0);
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return receiver.answers > 0; }));
     EXPECT_EQ(1, receiver.answers);
-    EXPECT_EQ(console->Id(), receiver.answeredProcess);
-    EXPECT_TRUE(console->Wait(10000));
+    EXPECT_EQ(install.Console().Id(), receiver.answeredProcess);
+    EXPECT_TRUE(install.Console().Wait(10000));
 }
 
 TEST_F(ConsoleFolder, SignalsFromAnotherProcessGetPlainNumberCodesOnly)
@@ -204,15 +189,14 @@ TEST_F(ConsoleFolder, SignalsFromAnotherProcessGetPlainNumberCodesOnly)
     PostMessageA(window, kConsoleSignal, 39, 0x10);
     PostMessageA(window, kConsoleSignal, 17, 0x10);
     EXPECT_EQ(1, SendSignal(window, 100, 0));
-    EXPECT_TRUE(console->Running());
+    EXPECT_TRUE(install.Console().Running());
 
     HKEY run = nullptr;
     char stored[MAX_PATH] = "";
     DWORD size = sizeof(stored);
     bool autoStartWritten = false;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ,
-                      &run) == ERROR_SUCCESS) {
-        autoStartWritten = RegQueryValueExA(run, "Tolvane", nullptr, nullptr,
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, 0, KEY_READ, &run) == ERROR_SUCCESS) {
+        autoStartWritten = RegQueryValueExA(run, SuiteNames::kAutoStartValue, nullptr, nullptr,
                                             reinterpret_cast<BYTE*>(stored), &size) == ERROR_SUCCESS;
         RegCloseKey(run);
     }

@@ -9,6 +9,7 @@
 #include <ChildProcess.h>
 #include <ScratchFolder.h>
 #include <WindowProbe.h>
+#include "ConsoleInstall.h"
 #include "SignalSender.h"
 
 namespace {
@@ -57,16 +58,12 @@ class ForeignSignals : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.CopyFromBuild("tolvane.exe"));
-        ASSERT_TRUE(folder.CopyFromBuild("framework.dll"));
-        ASSERT_TRUE(folder.Write("tolvane.ini", "[Settings]\r\nBackupSize = 250\r\n"));
+        install.WriteSettings("BackupSize = 250\r\n");
         ASSERT_FALSE(AutoStartValueExists());
-        console = std::make_unique<ChildProcess>();
-        ASSERT_TRUE(console->Start(folder.File("tolvane.exe"), ""));
-        ASSERT_TRUE(WindowProbe::WaitUntil([&] {
-            window = WindowProbe::FindTopLevel(console->Id());
-            return window && IsWindowVisible(window);
-        }));
+        ASSERT_TRUE(install.StartServices());
+        ASSERT_TRUE(install.StartConsole());
+        window = install.WaitForMainWindow();
+        ASSERT_NE(nullptr, window);
         // An address that is valid inside the console: its executable's image. Reading
         // it succeeds, writing it fails, so a served code 39 would switch auto-start on
         // and a served code 38 would end the console.
@@ -76,10 +73,7 @@ protected:
 
     void TearDown() override
     {
-        if (console->Running()) {
-            ChildProcess::Output(folder.File("tolvane.exe"), "/stop");
-            console->Wait(10000);
-        }
+        install.StopConsole();
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
             RegDeleteValueA(key, "Tolvane");
@@ -91,7 +85,7 @@ protected:
     bool ConsoleAnswers()
     {
         DWORD_PTR answer = 0;
-        return console->Running() &&
+        return install.Console().Running() &&
                SendMessageTimeoutA(window, kFindConsole, 0, 0, SMTO_BLOCK, 5000, &answer) && answer == kFindConsole;
     }
 
@@ -101,8 +95,7 @@ protected:
         EXPECT_FALSE(AutoStartValueExists()) << way;
     }
 
-    ScratchFolder folder{"console-trust"};
-    std::unique_ptr<ChildProcess> console;
+    ConsoleInstall install;
     HWND window = nullptr;
     LONG_PTR consoleAddress = 0;
 };
@@ -180,7 +173,7 @@ TEST_F(ForeignSignals, SignalOutAnswersNoBroadcast)
     AnswerCounter counter;
     AnswerCounter::answers = 0;
     ASSERT_TRUE(PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(HWND_BROADCAST), 0));
-    EXPECT_TRUE(console->Wait(10000));
+    EXPECT_TRUE(install.Console().Wait(10000));
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
@@ -213,7 +206,7 @@ TEST_F(ForeignSignals, AHungAskerDoesNotHoldTheConsole)
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hung.ready, 10000));
 
     ASSERT_TRUE(PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(hung.window), 0));
-    EXPECT_TRUE(console->Wait(15000)) << "the console waited for the hung asker";
+    EXPECT_TRUE(install.Console().Wait(15000)) << "the console waited for the hung asker";
 
     SetEvent(hung.release);
     WaitForSingleObject(thread, 10000);

@@ -122,8 +122,9 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     ASSERT_FALSE(install.InstallCopy(install.product, "standin_service.exe", idle).empty());
 
     ChildProcess console, serviceChild, moduleChild, vorazaChild, outsiderChild;
-    ASSERT_NE(nullptr, StartConsole(&console, install));
+    // The console shows its main window once the services run.
     ASSERT_TRUE(StartLogged(&serviceChild, install.product.File(service), "", services));
+    ASSERT_NE(nullptr, StartConsole(&console, install));
     ASSERT_TRUE(StartLogged(&moduleChild, modulePath, "", productModules));
     ASSERT_TRUE(StartLogged(&vorazaChild, vorazaPath, "/stay", productModules));
     ASSERT_TRUE(StartLogged(&outsiderChild, outsiderPath, "", outsideModules));
@@ -178,9 +179,9 @@ TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)
     ASSERT_FALSE(install.InstallCopy(install.product, "standin_service.exe", service).empty());
 
     ChildProcess console, serviceChild, moduleChild;
+    ASSERT_TRUE(StartLogged(&serviceChild, install.product.File(service), "", services));
     const HWND consoleWindow = StartConsole(&console, install);
     ASSERT_NE(nullptr, consoleWindow);
-    ASSERT_TRUE(StartLogged(&serviceChild, install.product.File(service), "", services));
     ASSERT_TRUE(StartLogged(&moduleChild, modulePath, "", modules));
 
     const UINT_PTR handle = reinterpret_cast<UINT_PTR>(consoleWindow);

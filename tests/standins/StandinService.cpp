@@ -1,7 +1,9 @@
 // standin_service.exe plays one of the suite's service processes. Copies under
 // other names (svc_a.exe, svc_b.exe) are separate services: the stop event
 // carries the executable's name.
-//   no argument or "start": runs as the service until a "stop" run ends it;
+//   no argument or "start": runs as the service until a "stop" run ends it,
+//   announcing meanwhile through the services' shared record that the suite's
+//   services are up (tethra.dll connects only while one runs);
 //   "stop": tells the running copies of the same name to end and waits until
 //   their processes are gone.
 // Every run appends its events to "services.log" beside the executable.
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "ServiceLinkView.h"
 #include "StandinCommandLine.h"
 #include "StandinLog.h"
 
@@ -56,9 +59,15 @@ int RunService(const StandinLog& log, const std::string& stopName)
     }
     // A stop run that is still ending the previous copy may have left it set.
     ResetEvent(stop);
-    // Logged once the stop event exists, so a test that saw this line can stop it.
+    ServiceLinkView link;
+    if (link.Create())
+        InterlockedIncrement(&link.Record()->servicesRunning);
+    // Logged once the stop event exists and the services are announced, so a
+    // test that saw this line can stop it and connect to it.
     log.WriteAtCreation("start");
     WaitForSingleObject(stop, INFINITE);
+    if (link.Record() != nullptr)
+        InterlockedDecrement(&link.Record()->servicesRunning);
     log.Write("end");
     CloseHandle(stop);
     return 0;

@@ -1,0 +1,72 @@
+#include "CTethraWaitDlg.h"
+#include <CDataExchange.h>
+#include <TraceLog.h>
+#include <tethra.h>
+#include "resource.h"
+
+namespace {
+const UINT_PTR kProbeTimer = 0;
+const UINT kProbePeriod = 100;
+const int kServices = 1;
+}  // namespace
+
+const MessageEntry CTethraWaitDlg::messageEntries[] = {
+    OnMessage(WM_TIMER, &CTethraWaitDlg::OnTimer),
+};
+const MessageMap CTethraWaitDlg::messageMap =
+    MakeMessageMap(&CSkinnedDialog::messageMap, CTethraWaitDlg::messageEntries);
+const MessageMap* CTethraWaitDlg::GetMessageMap() const { return &messageMap; }
+
+CTethraWaitDlg::CTethraWaitDlg() : CSkinnedDialog(IDD_TETHRA_WAIT), connection_(0) {}
+
+void CTethraWaitDlg::SetTexts(const char* buttonText, const char* messageText)
+{
+    buttonText_ = buttonText;
+    messageText_ = messageText;
+}
+
+void CTethraWaitDlg::DoDataExchange(CDataExchange* dx)
+{
+    CSkinnedDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDOK, abortButton_);
+    DDX_Control(dx, IDC_WAIT_MESSAGE, message_);
+}
+
+bool CTethraWaitDlg::ServicesAnswer()
+{
+    connection_ = TethraConnect(kServices);
+    if (connection_ == 0) return false;
+    TethraRelease(connection_);
+    TethraClose(connection_);
+    return true;
+}
+
+BOOL CTethraWaitDlg::OnInitDialog()
+{
+    CSkinnedDialog::OnInitDialog();
+    if (ServicesAnswer()) {
+        EndDialog(IDOK);
+        return FALSE;
+    }
+    TraceLog::Write("TOLVANE: waiting for the services");
+    SetColors(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(204, 0, 0), RGB(255, 255, 255));
+    SetCaption("");
+    if (!buttonText_.IsEmpty()) abortButton_.SetWindowText(buttonText_);
+    abortButton_.SetDrawBorder(FALSE);
+    abortButton_.SetIcon(IDI_BUTTON, 0);
+    if (!messageText_.IsEmpty()) message_.SetWindowText(messageText_);
+    SetTimer(kProbeTimer, kProbePeriod);
+    return TRUE;
+}
+
+LRESULT CTethraWaitDlg::OnTimer(WPARAM timer, LPARAM)
+{
+    if (timer == kProbeTimer && ServicesAnswer()) {
+        KillTimer(kProbeTimer);
+        EndDialog(IDOK);
+    }
+    return Default();
+}
+
+// The button has the id of OK but gives up, like Cancel.
+void CTethraWaitDlg::OnOK() { EndDialog(IDCANCEL); }

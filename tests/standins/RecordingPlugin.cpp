@@ -1,0 +1,190 @@
+// recording_plugin.dll, copied under other names (rec_a.dll, rec_b.dll, ...),
+// plays a console plug-in and writes down every command it receives, in order,
+// to "plugins.log" beside itself: "<dll name> <code> <data>", where the data of
+// codes that carry an address is written as "*<value there>" and Start's as the
+// program folder and trace level. Copies share the log, so a test reads the
+// order across plug-ins.
+//
+// "<dll name>.ini" beside it, section [Plugin], says how it answers:
+//   Accept=0       refuse Start            Leave=0      refuse to be left
+//   Page=0         return no page          Color=<RGB>  the page's colour (0xBBGGRR)
+//   Caption=<text> the tab's caption (default: the dll name without extension)
+//   Answer<code>=<n>   answer n to a relayed code (default 0)
+//   Value<code>=<n>    write n where an address code points, and answer 1
+//   CallOnStart=<code> <data>   call the console back during Start
+//   WatchShows=1   from Start on, record "shown <title>" whenever a top-level
+//                  window of the console becomes visible (a hook on its thread)
+#include <windows.h>
+#include <cstdio>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <HaldrexPlugin.h>
+#include "RecordingPage.h"
+
+namespace {
+
+HMODULE self = nullptr;
+std::string name;           // "rec_a.dll"
+std::string folder;         // of the dll, with a backslash
+std::string caption;
+ConsoleCallbackFn callback = nullptr;
+RecordingPage* page = nullptr;
+HHOOK showHook = nullptr;
+
+std::string Setting(const char* key, const char* fallback = "")
+{
+    char value[256] = "";
+    GetPrivateProfileStringA("Plugin", key, fallback, value, sizeof(value), (folder + name + ".ini").c_str());
+    return value;
+}
+
+int IntSetting(const std::string& key, int fallback)
+{
+    const std::string text = Setting(key.c_str());
+    return text.empty() ? fallback : static_cast<int>(strtol(text.c_str(), nullptr, 0));
+}
+
+// Appends "<dll name> <event>" to the shared log.
+void WriteLine(const std::string& event)
+{
+    HANDLE file = CreateFileA((folder + "plugins.log").c_str(), FILE_APPEND_DATA,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const std::string line = name + " " + event + "\r\n";
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+void Record(int code, const std::string& detail) { WriteLine(std::to_string(code) + " " + detail); }
+
+void LearnOwnName()
+{
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(self, path, MAX_PATH);
+    std::string full = path;
+    const size_t slash = full.find_last_of('\\');
+    folder = full.substr(0, slash + 1);
+    name = full.substr(slash + 1);
+    for (char& ch : name)
+        ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+}
+
+LRESULT CALLBACK WatchShows(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGED && GetParent(call->hwnd) == nullptr &&
+        (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_SHOWWINDOW) != 0) {
+        char title[128] = "";
+        GetWindowTextA(call->hwnd, title, sizeof(title));
+        WriteLine(std::string("shown ") + title);
+    }
+    return CallNextHookEx(showHook, code, wParam, lParam);
+}
+
+intptr_t Start(const PluginStartInfo* info)
+{
+    Record(PluginCommand::Start, std::string(info->programFolder) + "|" + std::to_string(info->traceLevel));
+    callback = info->callback;
+    if (IntSetting("WatchShows", 0) != 0)
+        showHook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchShows, nullptr, GetCurrentThreadId());
+    const std::string call = Setting("CallOnStart");
+    if (!call.empty() && callback != nullptr) {
+        char* rest = nullptr;
+        const int code = static_cast<int>(strtol(call.c_str(), &rest, 0));
+        const intptr_t data = static_cast<intptr_t>(strtol(rest, nullptr, 0));
+        callback(code, data);
+    }
+    return IntSetting("Accept", 1);
+}
+
+intptr_t CreatePage(CWnd* main)
+{
+    Record(PluginCommand::CreatePage, main != nullptr && main->m_hWnd != nullptr ? "window" : "none");
+    if (IntSetting("Page", 1) == 0)
+        return 0;
+    page = new RecordingPage(static_cast<COLORREF>(IntSetting("Color", 0x00C08000)));
+    if (!page->Create(main, name.c_str())) {
+        delete page;
+        page = nullptr;
+    }
+    return reinterpret_cast<intptr_t>(page);
+}
+
+void DestroyPage()
+{
+    if (page == nullptr)
+        return;
+    page->DestroyWindow();
+    delete page;
+    page = nullptr;
+}
+
+intptr_t Relayed(int code, intptr_t data)
+{
+    if (!ConsoleSignal::DataIsAddress(code)) {
+        Record(code, std::to_string(static_cast<long long>(data)));
+        return IntSetting("Answer" + std::to_string(code), 0);
+    }
+    int* value = reinterpret_cast<int*>(data);
+    Record(code, "*" + std::to_string(value != nullptr ? *value : 0));
+    const std::string written = Setting(("Value" + std::to_string(code)).c_str());
+    if (!written.empty() && value != nullptr) {
+        *value = static_cast<int>(strtol(written.c_str(), nullptr, 0));
+        return 1;
+    }
+    return IntSetting("Answer" + std::to_string(code), 0);
+}
+
+}  // namespace
+
+extern "C" intptr_t HALDREX_STDCALL process_data(int command, intptr_t data)
+{
+    switch (command) {
+    case PluginCommand::Start:
+        return Start(reinterpret_cast<const PluginStartInfo*>(data));
+    case PluginCommand::Caption:
+        Record(command, "0");
+        caption = Setting("Caption", name.substr(0, name.find('.')).c_str());
+        return reinterpret_cast<intptr_t>(caption.c_str());
+    case PluginCommand::CreatePage:
+        return CreatePage(reinterpret_cast<CWnd*>(data));
+    case PluginCommand::Select:
+        Record(command, "0");
+        if (page != nullptr)
+            page->ShowWindow(SW_SHOW);
+        return 1;
+    case PluginCommand::Leave: {
+        Record(command, "0");
+        const int allow = IntSetting("Leave", 1);
+        if (allow != 0 && page != nullptr)
+            page->ShowWindow(SW_HIDE);
+        return allow;
+    }
+    case PluginCommand::Destroy:
+        Record(command, "0");
+        DestroyPage();
+        return 1;
+    case PluginCommand::Unload:
+        Record(command, "0");
+        callback = nullptr;
+        if (showHook != nullptr)
+            UnhookWindowsHookEx(showHook);
+        showHook = nullptr;
+        return 1;
+    default:
+        return Relayed(command, data);
+    }
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        self = instance;
+        LearnOwnName();
+    }
+    return TRUE;
+}
