@@ -2,6 +2,7 @@
 // process, the platform's delayed renames and the Windows 9x rename list.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <list>
 #include <string>
 #include <vector>
 #include "LongPathFiles.h"
@@ -62,6 +63,8 @@ TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFold
     Put("tolvane.exe", "old console");
     Put("tolvane.exe.zelpnd", "new console");
     Put("a.b.c.zelpnd", "new abc");
+    Put("SETUP.INI.ZELPND", "new setup");
+    Put("readme.zelpnd.txt", "not pending");
     Put("one\\two\\three\\deep.dll", "old deep");
     Put("one\\two\\three\\deep.dll.zelpnd", "new deep");
     Put(".cache\\hidden.dll.zelpnd", "new hidden");
@@ -75,6 +78,9 @@ TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFold
     EXPECT_EQ("new abc", Read("a.b.c"));
     EXPECT_FALSE(Exists("a.b"));
     EXPECT_FALSE(Exists("a.b.c.zelpnd"));
+    EXPECT_EQ("new setup", Read("SETUP.INI"));
+    EXPECT_EQ("not pending", Read("readme.zelpnd.txt"));
+    EXPECT_FALSE(Exists("readme"));
     EXPECT_EQ("new deep", Read("one\\two\\three\\deep.dll"));
     EXPECT_FALSE(Exists("one\\two\\three\\deep.dll.zelpnd"));
     // Folders whose names start with a dot are not searched.
@@ -106,6 +112,69 @@ TEST_F(PendingFileReplacerTest, LockedTargetOnNtIsLeftToTheNextStartOfWindows)
     // One locked target does not stop the others.
     EXPECT_EQ("new free", Read("sub\\free.dll"));
     EXPECT_FALSE(Exists("sub\\free.dll.zelpnd"));
+}
+
+// Sources of the pending files in the order the walk must take them: those of a
+// folder in the order the file system lists them, then each subfolder's tree in
+// listing order, folders starting with a dot left out.
+std::vector<std::string> ListingOrder(const std::string& folder)
+{
+    std::vector<std::string> pending;
+    std::vector<std::string> subfolders;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return pending;
+    do {
+        const std::string path = folder + "\\" + found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (found.cFileName[0] != '.')
+                subfolders.push_back(path);
+        } else if (EndsWithNoCase(path, ".zelpnd")) {
+            pending.push_back(path);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    for (const std::string& subfolder : subfolders) {
+        const std::vector<std::string> inner = ListingOrder(subfolder);
+        pending.insert(pending.end(), inner.begin(), inner.end());
+    }
+    return pending;
+}
+
+std::vector<std::string> TracedMoveSources(const std::string& trace)
+{
+    std::vector<std::string> sources;
+    const std::string opening = "FERNIX: MoveFileEx(";
+    for (size_t at = trace.find(opening); at != std::string::npos; at = trace.find(opening, at + 1)) {
+        const size_t begin = at + opening.size();
+        sources.push_back(trace.substr(begin, trace.find(", ", begin) - begin));
+    }
+    return sources;
+}
+
+TEST_F(PendingFileReplacerTest, FilesOfAFolderGoBeforeItsSubfoldersDepthFirst)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    // Every target locked, so the trace names every pending file in the order taken.
+    const std::vector<std::string> targets = {"b.dll", "a.dll", "sub1\\c.dll", "sub1\\deep\\d.dll",
+                                              "sub1\\z.dll", "sub2\\e.dll", ".hidden\\h.dll"};
+    std::list<ScopedHandle> locks;
+    for (const std::string& target : targets) {
+        Put(target, "old");
+        Put(target + ".zelpnd", "new");
+        locks.emplace_back(Lock(target));
+        ASSERT_TRUE(locks.back().IsValid()) << target;
+    }
+    Put("sub2\\notes.txt", "not pending");
+    const std::vector<std::string> expected = ListingOrder(Root());
+    ASSERT_EQ(6u, expected.size());
+
+    TraceCapture trace;
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+
+    EXPECT_EQ(expected, TracedMoveSources(trace.Text())) << trace.Text();
 }
 
 TEST_F(PendingFileReplacerTest, LockedTargetOnWindows9xGoesToTheRenameList)
