@@ -2,8 +2,14 @@
 # Builds the suite, stages a program folder and starts the console under Wine.
 # With a display the console runs there until it is closed; without one it
 # runs on a private Xvfb, a screenshot is written and everything is stopped.
+# "bash scripts/run.sh upgrade" shows the road of one upgrade instead
+# (scripts/upgrade-demo.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = upgrade ]; then
+  shift
+  exec bash scripts/upgrade-demo.sh "$@"
+fi
 bash scripts/setup.sh
 source scripts/wine-env.sh
 

@@ -55,13 +55,14 @@ configure_and_build() {
 }
 
 # The product is always built. Where another build runs the programs, the product
-# needs only what the module checks read: its shipped modules and their fixture.
+# needs only what the module checks read: its shipped modules, its installer and the fixture.
 build_product_and_runner() {
   if [ "$HALDREX_RUN_BUILD_DIR" = "$HALDREX_BUILD_DIR" ]; then
     configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
   else
+    # The installer is the product's too, where makensis is there to pack it.
     configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake" \
-      stage newer_import_fixture
+      stage newer_import_fixture $(command -v makensis >/dev/null && echo installer)
     configure_and_build "$HALDREX_RUN_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
   fi
 }

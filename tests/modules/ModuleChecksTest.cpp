@@ -1,6 +1,8 @@
 // Checks of the built modules that need no Windows process, so they run on every
-// machine: each shipped module of the product imports only functions that both
-// Windows 98 and Windows NT 4.0 export, and carries no symbols or debug data.
+// machine: each shipped module of the product, and the installer with the
+// uninstaller it carries, imports only functions that both Windows 98 and
+// Windows NT 4.0 export; shipped modules carry no symbols or debug data and
+// every one is stamped with the build's product name and version.
 // Arguments: the product's bin folder, then optionally the bin folder of another
 // build of the same sources (the x86_64 test build), whose modules must read too.
 #include <gtest/gtest.h>
@@ -26,15 +28,27 @@ std::string Lower(std::string text)
     return text;
 }
 
-std::vector<std::string> ShippedModules(const std::string& folder)
+// The lines of a list the build writes into its bin folder.
+std::vector<std::string> ListedModules(const std::string& folder, const std::string& list)
 {
-    std::ifstream manifest(folder + "/shipped-modules.txt");
+    std::ifstream manifest(folder + "/" + list);
     std::vector<std::string> names;
     for (std::string line; std::getline(manifest, line);) {
         if (!line.empty())
             names.push_back(line);
     }
     return names;
+}
+
+std::vector<std::string> ShippedModules(const std::string& folder)
+{
+    return ListedModules(folder, "shipped-modules.txt");
+}
+
+// The installer and the uninstaller it writes; empty where makensis is missing.
+std::vector<std::string> InstallerModules(const std::string& folder)
+{
+    return ListedModules(folder, "installer-modules.txt");
 }
 
 // The reviewed list: "[library]" headers, then function names, "#" comments.
@@ -82,6 +96,34 @@ std::set<std::string> LowerSet(const std::vector<std::string>& names)
     return lowered;
 }
 
+// product-version.txt: the build's product name, then its version of four numbers.
+struct ProductVersion {
+    std::string product;
+    std::string version;
+};
+
+ProductVersion BuildVersion(const std::string& folder)
+{
+    std::ifstream file(folder + "/product-version.txt");
+    ProductVersion result;
+    std::getline(file, result.product);
+    std::getline(file, result.version);
+    return result;
+}
+
+void ExpectImportsOnTheFloor(const std::string& folder, const std::vector<std::string>& modules,
+                             const std::set<std::string>& own)
+{
+    for (const std::string& name : modules) {
+        PeImage image;
+        ASSERT_TRUE(image.Load(folder + "/" + name)) << name << ": " << image.Error();
+        EXPECT_FALSE(image.IsPe32Plus()) << name << " is the product and must be a 32-bit module";
+        for (const std::string& import : UnreviewedImports(image, own))
+            ADD_FAILURE() << name << " imports " << import
+                          << ", which is not on the reviewed list of functions that Windows 98 and NT 4.0 export";
+    }
+}
+
 TEST(ModuleChecks, TheReviewedListIsReadable)
 {
     const auto reviewed = ReviewedImports();
@@ -94,15 +136,7 @@ TEST(ModuleChecks, ShippedModulesImportOnlyWhatOldWindowsExports)
 {
     const std::vector<std::string> modules = ShippedModules(g_productFolder);
     ASSERT_FALSE(modules.empty()) << "no shipped-modules.txt in " << g_productFolder;
-    const std::set<std::string> own = LowerSet(modules);
-    for (const std::string& name : modules) {
-        PeImage image;
-        ASSERT_TRUE(image.Load(g_productFolder + "/" + name)) << name << ": " << image.Error();
-        EXPECT_FALSE(image.IsPe32Plus()) << name << " is the product and must be a 32-bit module";
-        for (const std::string& import : UnreviewedImports(image, own))
-            ADD_FAILURE() << name << " imports " << import
-                          << ", which is not on the reviewed list of functions that Windows 98 and NT 4.0 export";
-    }
+    ExpectImportsOnTheFloor(g_productFolder, modules, LowerSet(modules));
 }
 
 TEST(ModuleChecks, ShippedModulesCarryNoSymbolsOrDebugData)
@@ -114,6 +148,41 @@ TEST(ModuleChecks, ShippedModulesCarryNoSymbolsOrDebugData)
         EXPECT_FALSE(image.HasDebugDirectory()) << name;
         for (const std::string& section : image.SectionNames())
             EXPECT_TRUE(section.rfind(".debug", 0) != 0 && section.rfind("/", 0) != 0) << name << ": " << section;
+    }
+}
+
+TEST(ModuleChecks, ShippedModulesCarryTheBuildsVersion)
+{
+    const ProductVersion build = BuildVersion(g_productFolder);
+    ASSERT_FALSE(build.product.empty()) << "no product-version.txt in " << g_productFolder;
+    for (const std::string& name : ShippedModules(g_productFolder)) {
+        PeImage image;
+        ASSERT_TRUE(image.Load(g_productFolder + "/" + name)) << name << ": " << image.Error();
+        const auto& texts = image.VersionTexts();
+        ASSERT_FALSE(texts.empty()) << name << " has no version resource";
+        EXPECT_EQ(build.product, texts.count("ProductName") ? texts.at("ProductName") : "") << name;
+        EXPECT_EQ(build.version, texts.count("FileVersion") ? texts.at("FileVersion") : "") << name;
+        EXPECT_EQ(build.version, texts.count("ProductVersion") ? texts.at("ProductVersion") : "") << name;
+        EXPECT_NE("", texts.count("FileDescription") ? texts.at("FileDescription") : "") << name;
+        EXPECT_EQ(Lower(name), Lower(texts.count("OriginalFilename") ? texts.at("OriginalFilename") : "")) << name;
+    }
+}
+
+// The installer and its uninstaller are the first programs of the suite that a
+// user runs: they must start on the same old systems.
+TEST(ModuleChecks, InstallerAndUninstallerImportOnlyWhatOldWindowsExports)
+{
+    const std::vector<std::string> modules = InstallerModules(g_productFolder);
+    if (modules.empty())
+        GTEST_SKIP() << "no installer in " << g_productFolder << ": makensis is not installed";
+    ExpectImportsOnTheFloor(g_productFolder, modules, {});
+    const ProductVersion build = BuildVersion(g_productFolder);
+    for (const std::string& name : modules) {
+        PeImage image;
+        ASSERT_TRUE(image.Load(g_productFolder + "/" + name)) << name << ": " << image.Error();
+        const auto& texts = image.VersionTexts();
+        EXPECT_EQ(build.product, texts.count("ProductName") ? texts.at("ProductName") : "") << name;
+        EXPECT_EQ(build.version, texts.count("FileVersion") ? texts.at("FileVersion") : "") << name;
     }
 }
 

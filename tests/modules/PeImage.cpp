@@ -1,4 +1,5 @@
 #include "PeImage.h"
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,9 @@ namespace {
 const uint16_t kPe32Magic = 0x10b;
 const uint16_t kPe32PlusMagic = 0x20b;
 const unsigned kImportDirectory = 1;
+const unsigned kResourceDirectory = 2;
+const uint32_t kVersionResourceType = 16;
+const uint32_t kSubdirectoryFlag = 0x80000000u;
 const unsigned kDebugDirectory = 6;
 const size_t kImportDescriptorSize = 20;
 const size_t kLongestName = 4096;
@@ -99,6 +103,97 @@ bool PeImage::ReadImports(uint32_t directoryRva)
     }
 }
 
+bool PeImage::FindResource(uint32_t resourceRva, uint32_t type, uint32_t* dataRva, uint32_t* dataSize) const
+{
+    size_t base = 0;
+    if (resourceRva == 0 || !OffsetOf(resourceRva, &base))
+        return false;
+    // Three levels: type, name, language. The type is looked up, then the first
+    // name and its first language are taken.
+    size_t directory = base;
+    for (int level = 0; level < 3; ++level) {
+        uint16_t named = 0, numbered = 0;
+        if (!Read(directory + 12, &named) || !Read(directory + 14, &numbered))
+            return false;
+        bool found = false;
+        uint32_t target = 0;
+        for (unsigned index = 0; index < unsigned(named) + numbered && !found; ++index) {
+            uint32_t id = 0;
+            if (!Read(directory + 16 + index * 8, &id) || !Read(directory + 20 + index * 8, &target))
+                return false;
+            found = level > 0 || id == type;
+        }
+        if (!found)
+            return false;
+        if (level < 2) {
+            if (!(target & kSubdirectoryFlag))
+                return false;
+            directory = base + (target & ~kSubdirectoryFlag);
+        } else {
+            if (target & kSubdirectoryFlag)
+                return false;
+            return Read(base + target, dataRva) && Read(base + target + 4, dataSize);
+        }
+    }
+    return false;
+}
+
+std::string PeImage::ReadWideText(size_t offset, size_t end, size_t* after) const
+{
+    std::string text;
+    for (; offset + 2 <= end; offset += 2) {
+        uint16_t unit = 0;
+        Read(offset, &unit);
+        if (unit == 0) {
+            offset += 2;
+            break;
+        }
+        text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    *after = offset;
+    return text;
+}
+
+// A version resource is a tree of blocks: length, value length, type, key, then
+// the value and the children, each aligned to four bytes. Depth 0 is the root,
+// 1 "StringFileInfo", 2 a language's table, 3 its texts.
+void PeImage::ReadVersionBlock(size_t offset, size_t end, int depth)
+{
+    while (offset + 6 <= end) {
+        uint16_t length = 0, valueLength = 0, type = 0;
+        Read(offset, &length);
+        Read(offset + 2, &valueLength);
+        Read(offset + 4, &type);
+        if (length < 6 || offset + length > end)
+            return;
+        const size_t blockEnd = offset + length;
+        size_t value = 0;
+        const std::string key = ReadWideText(offset + 6, blockEnd, &value);
+        value = (value + 3) & ~size_t(3);
+        if (depth == 3) {
+            size_t ignored = 0;
+            if (!versionTexts_.count(key))
+                versionTexts_[key] = ReadWideText(value, blockEnd, &ignored);
+        } else if (depth == 0 || (depth == 1 && key == "StringFileInfo") || depth == 2) {
+            const size_t valueBytes = type == 1 ? size_t(valueLength) * 2 : valueLength;
+            const size_t children = (value + valueBytes + 3) & ~size_t(3);
+            ReadVersionBlock(children, blockEnd, depth + 1);
+        }
+        if (depth == 0)
+            return;
+        offset = (blockEnd + 3) & ~size_t(3);
+    }
+}
+
+void PeImage::ReadVersionTexts(uint32_t resourceRva)
+{
+    uint32_t dataRva = 0, dataSize = 0;
+    size_t data = 0;
+    if (!FindResource(resourceRva, kVersionResourceType, &dataRva, &dataSize) || !OffsetOf(dataRva, &data))
+        return;
+    ReadVersionBlock(data, std::min(bytes_.size(), data + dataSize), 0);
+}
+
 bool PeImage::Load(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -155,5 +250,8 @@ bool PeImage::Load(const std::string& path)
     if (!directory(kImportDirectory, &importRva, &importSize) || !directory(kDebugDirectory, &debugRva, &debugSize))
         return Fail("data directories cut off");
     debugDirectory_ = debugRva != 0 && debugSize != 0;
+    uint32_t resourceRva = 0, resourceSize = 0;
+    if (directory(kResourceDirectory, &resourceRva, &resourceSize))
+        ReadVersionTexts(resourceRva);
     return ReadImports(importRva);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     bool HasSymbolTable() const { return symbolTable_; }
     // Whether the debug data directory names any debug information.
     bool HasDebugDirectory() const { return debugDirectory_; }
+    // The texts of the version resource ("ProductName", "FileVersion", ...), the
+    // first language's; empty without a version resource.
+    const std::map<std::string, std::string>& VersionTexts() const { return versionTexts_; }
 
 private:
     struct Section {
@@ -41,6 +45,12 @@ private:
     bool OffsetOf(uint32_t rva, size_t* offset) const;
     bool ReadText(uint32_t rva, std::string* text) const;
     bool ReadImports(uint32_t directoryRva);
+    // The first data entry of a resource type; false when there is none.
+    bool FindResource(uint32_t resourceRva, uint32_t type, uint32_t* dataRva, uint32_t* dataSize) const;
+    void ReadVersionTexts(uint32_t resourceRva);
+    // One block of a version resource and its children, from `offset` up to `end`.
+    void ReadVersionBlock(size_t offset, size_t end, int depth);
+    std::string ReadWideText(size_t offset, size_t end, size_t* after) const;
     template <typename T>
     bool Read(size_t offset, T* value) const;
 
@@ -48,6 +58,7 @@ private:
     std::vector<Section> sectionTable_;
     std::vector<std::string> sections_;
     std::vector<Import> imports_;
+    std::map<std::string, std::string> versionTexts_;
     std::string error_;
     bool pe32Plus_ = false;
     bool symbolTable_ = false;

@@ -1,0 +1,208 @@
+// The installer and the uninstaller of the build, run silently under Wine as a
+// scripted installation would: files, the Run value, the Start menu, and the
+// uninstallation of a running suite.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <ChildProcess.h>
+#include <FileLocker.h>
+#include <RegistryValueGuard.h>
+#include <TestPaths.h>
+#include <WindowProbe.h>
+#include "InstalledSuite.h"
+#include "SuiteProbe.h"
+#include "SuiteService.h"
+
+namespace {
+
+const char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const DWORD kProgramStart = 30000;
+const DWORD kProgramEnd = 30000;
+
+std::vector<std::string> BuildList(const std::string& name)
+{
+    std::ifstream list(ScratchFolder::BuildFolder() + name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Windows(std::string path)
+{
+    for (char& ch : path)
+        if (ch == '/') ch = '\\';
+    return path;
+}
+
+// The delayed operations are pairs of a source and a target; an empty target removes the source.
+bool ScheduledForRemoval(const RegistryValueGuard& renames, const std::string& path)
+{
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+    if (!renames.Read(&type, &bytes) || type != REG_MULTI_SZ)
+        return false;
+    const std::string value(bytes.begin(), bytes.end());
+    size_t at = 0;
+    auto next = [&] {
+        const size_t end = value.find('\0', at);
+        const std::string text = value.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? value.size() : end + 1;
+        return text;
+    };
+    while (at < value.size()) {
+        const std::string source = next();
+        const std::string target = next();
+        if (source.empty())
+            return false;
+        if (target.empty() && source.size() >= path.size() &&
+            TestPaths::Lower(source.substr(source.size() - path.size())) == TestPaths::Lower(path))
+            return true;
+    }
+    return false;
+}
+
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (InstalledSuite::Setup().empty())
+            GTEST_SKIP() << "no haldrex-setup.exe in the build: makensis was not installed when it was built";
+        ASSERT_FALSE(InstalledSuite::Registered()) << "the product is installed in this prefix already";
+        ASSERT_TRUE(suite_.Install());
+    }
+
+    void TearDown() override { service_.Stop(); }
+
+    // A program of the installation, started as a user starts it.
+    // The services run first, so that the console's wait for them ends at once.
+    bool StartConsole(ChildProcess* console, const std::string& program)
+    {
+        return service_.Start() && console->Start(program, "") &&
+               WindowProbe::WaitUntil([&] { return SuiteProbe::ConsoleWindow(console->Id()) != nullptr; }, kProgramStart);
+    }
+
+    RegistryValueGuard runValue_{HKEY_LOCAL_MACHINE, kRunKey, "Tolvane"};
+    InstalledSuite suite_;
+    ScratchFolder services_{"services"};
+    SuiteService service_{services_.Path(), "haldrexsvc_" + std::to_string(GetCurrentProcessId()) + ".exe"};
+};
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Installer, SilentInstallPutsEveryFileInPlace)
+{
+    const std::vector<std::string> modules = BuildList("shipped-modules.txt");
+    ASSERT_FALSE(modules.empty());
+    for (const std::string& module : modules) {
+        ASSERT_TRUE(suite_.Exists(module)) << module;
+        EXPECT_EQ(FileBytes(ScratchFolder::BuildFolder() + module), suite_.Read(module)) << module;
+    }
+    const std::vector<std::string> files = BuildList("shipped-files.txt");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files)
+        EXPECT_TRUE(suite_.Exists(Windows(file))) << file;
+    EXPECT_TRUE(suite_.Exists("uninstall.exe"));
+
+    // The console starts at log-on from its short path.
+    EXPECT_EQ(InstalledSuite::ShortPath(suite_.File("tolvane.exe")), InstalledSuite::RunValue());
+    EXPECT_NE("", InstalledSuite::RunValue());
+    // Its first start leaves the news popup out.
+    EXPECT_EQ("1", suite_.Setting("tolvane.ini", "FirstTime"));
+    // The replacer looks for pending files beside the programs.
+    std::string folder = suite_.Folder();
+    folder.pop_back();
+    const int products = std::atoi(suite_.Setting("live.ini", "Products").c_str());
+    ASSERT_GE(products, 1);
+    EXPECT_EQ(folder, suite_.Setting("live.ini", "PathToProd" + std::to_string(products - 1)));
+}
+
+TEST_F(Installer, StartMenuEntriesPointIntoTheProgramFolder)
+{
+    EXPECT_EQ(TestPaths::Lower(suite_.File("tolvane.exe")),
+              TestPaths::Lower(InstalledSuite::ShortcutTarget(InstalledSuite::MenuEntry("Haldrex.lnk"))));
+    EXPECT_EQ(TestPaths::Lower(suite_.File("ombrix.exe")),
+              TestPaths::Lower(InstalledSuite::ShortcutTarget(InstalledSuite::MenuEntry("Virus reporting settings.lnk"))));
+}
+
+TEST_F(Installer, TheConsoleStartsFromItsStartMenuEntry)
+{
+    const std::string target = InstalledSuite::ShortcutTarget(InstalledSuite::MenuEntry("Haldrex.lnk"));
+    ASSERT_NE("", target);
+    ChildProcess console;
+    ASSERT_TRUE(StartConsole(&console, target));
+}
+
+TEST_F(Installer, AReinstallKeepsTheUsersSettings)
+{
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "AutoMin", "1", suite_.File("tolvane.ini").c_str()));
+    ASSERT_TRUE(suite_.Install());
+    EXPECT_EQ("1", suite_.Setting("tolvane.ini", "AutoMin"));
+    EXPECT_EQ("1", suite_.Setting("tolvane.ini", "FirstTime"));
+    // The program folder is named once, however often the suite is installed.
+    EXPECT_EQ("1", suite_.Setting("live.ini", "Products"));
+}
+
+TEST_F(Installer, SilentUninstallStopsTheRunningConsoleAndKeepsTheSettings)
+{
+    ChildProcess console;
+    ASSERT_TRUE(StartConsole(&console, suite_.File("tolvane.exe")));
+    ASSERT_TRUE(suite_.Uninstall());
+
+    EXPECT_TRUE(console.Wait(kProgramEnd)) << "the console still runs";
+    for (const std::string& module : BuildList("shipped-modules.txt"))
+        EXPECT_FALSE(suite_.Exists(module)) << module;
+    for (const std::string& file : BuildList("shipped-files.txt")) {
+        const bool setting = file == "tolvane.ini" || file == "live.ini";
+        EXPECT_EQ(setting, suite_.Exists(Windows(file))) << file;
+    }
+    EXPECT_FALSE(suite_.Exists("uninstall.exe"));
+    EXPECT_EQ("", InstalledSuite::RunValue());
+    EXPECT_EQ("", InstalledSuite::ShortcutTarget(InstalledSuite::MenuEntry("Haldrex.lnk")));
+}
+
+TEST_F(Installer, UninstallAskedToRemoveTheSettingsLeavesNothing)
+{
+    ASSERT_TRUE(suite_.Uninstall("/REMOVESETTINGS"));
+    EXPECT_FALSE(suite_.Exists("tolvane.ini"));
+    EXPECT_FALSE(suite_.Exists("live.ini"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(suite_.Folder().c_str())) << "the program folder is left";
+}
+
+// The news popup hears no "/stop" and its close only hides it.
+TEST_F(Installer, SilentUninstallEndsARunningNewsPopup)
+{
+    ChildProcess popup;
+    ASSERT_TRUE(popup.Start(suite_.File("pellow.exe"), ""));
+    ASSERT_TRUE(WindowProbe::WaitUntil([] { return SuiteProbe::NewsPopupWindow() != nullptr; }, kProgramStart));
+    ASSERT_TRUE(suite_.Uninstall());
+
+    EXPECT_TRUE(popup.Wait(kProgramEnd)) << "the news popup still runs";
+    EXPECT_FALSE(suite_.Exists("pellow.exe"));
+}
+
+// A popup file that cannot be removed now goes at the next start of Windows.
+TEST_F(Installer, APopupFileStillInUseIsRemovedAtTheNextStart)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    FileLocker locker;
+    ASSERT_TRUE(locker.Lock({suite_.File("pellow.exe")}));
+    ASSERT_TRUE(suite_.Uninstall());
+
+    EXPECT_TRUE(suite_.Exists("pellow.exe"));
+    EXPECT_TRUE(ScheduledForRemoval(renames, suite_.File("pellow.exe")));
+    EXPECT_FALSE(suite_.Exists("tolvane.exe"));
+}
+
+}  // namespace

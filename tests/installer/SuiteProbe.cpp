@@ -1,0 +1,75 @@
+#include "SuiteProbe.h"
+#include <tlhelp32.h>
+#include <cstring>
+
+namespace SuiteProbe {
+
+HWND ConsoleWindow(DWORD processId)
+{
+    struct Search {
+        DWORD processId;
+        UINT message;
+        HWND found;
+    } search{processId, RegisterWindowMessageA("TOLVANEFindConsole"), nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            DWORD_PTR answer = 0;
+            if ((search->processId == 0 || owner == search->processId) &&
+                SendMessageTimeoutA(window, search->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &answer) &&
+                answer == search->message) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ChildWithText(HWND parent, const std::string& text)
+{
+    struct Search {
+        const std::string* text;
+        HWND found;
+    } search{&text, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            char buffer[512] = "";
+            GetWindowTextA(window, buffer, sizeof(buffer));
+            if (*search->text == buffer) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool ProcessRuns(const std::string& exeName)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    bool found = false;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+        const char* slash = std::strrchr(entry.szExeFile, '\\');
+        found = lstrcmpiA(slash != nullptr ? slash + 1 : entry.szExeFile, exeName.c_str()) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+HWND NewsPopupWindow()
+{
+    return FindWindowA("#32770", "Haldrex News");
+}
+
+}  // namespace SuiteProbe
