@@ -181,15 +181,20 @@ std::string ShortPath(const std::string& path)
 TEST(Modules, ConsoleStartedThroughItsShortPathComesBack)
 {
     ReplacerInstall install;
-    ProcessCleanup cleanup({kConsole});
-    install.WriteSettings();
+    const std::string service = TestPaths::Unique("svc_s");
+    ProcessCleanup cleanup({service, kConsole});
+    install.WriteSettings("Serv0000=" + service + "\r\n");
+    const StandinLogFile services(install.product.File("services.log"));
+    ASSERT_FALSE(install.InstallCopy(install.product, "standin_service.exe", service).empty());
     ASSERT_TRUE(install.InstallConsole());
     const std::string shortConsole = ShortPath(install.Console());
     const std::string shortReplacer = ShortPath(install.Replacer());
     ASSERT_FALSE(shortConsole.empty());
     ASSERT_NE(TestPaths::Lower(install.Console()), TestPaths::Lower(shortConsole)) << "no short name";
 
-    ChildProcess console;
+    // The console shows its main window once the services run.
+    ChildProcess serviceChild, console;
+    ASSERT_TRUE(StartLogged(&serviceChild, install.product.File(service), "", services));
     ASSERT_TRUE(console.Start(shortConsole, ""));
     ASSERT_TRUE(WindowProbe::WaitUntil([&] {
         const HWND window = WindowProbe::FindTopLevel(console.Id());
