@@ -111,7 +111,8 @@ Function RegisterProductFolder
     ${EndIf}
     IntOp $1 $1 + 1
   ${Loop}
-  WriteINIStr "$INSTDIR\live.ini" "Settings" "PathToProd$0" "$INSTDIR"
+  ; Quoted: the settings file reads a bare text only up to its first blank.
+  WriteINIStr "$INSTDIR\live.ini" "Settings" "PathToProd$0" '"$INSTDIR"'
   IntOp $0 $0 + 1
   WriteINIStr "$INSTDIR\live.ini" "Settings" "Products" "$0"
 FunctionEnd

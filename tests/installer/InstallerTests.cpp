@@ -197,7 +197,7 @@ TEST_F(Installer, APopupFileStillInUseIsRemovedAtTheNextStart)
 {
     RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
     FileLocker locker;
-    ASSERT_TRUE(locker.Lock({suite_.File("pellow.exe")}));
+    ASSERT_TRUE(locker.Lock({suite_.File("pellow.exe")}, kProgramStart));
     ASSERT_TRUE(suite_.Uninstall());
 
     EXPECT_TRUE(suite_.Exists("pellow.exe"));

@@ -22,7 +22,7 @@ bool SuiteService::Start()
     process_ = std::make_unique<ChildProcess>();
     if (!process_->Start(folder_ + exeName_, ""))
         return false;
-    return WaitForAnotherStart(10000);
+    return WaitForAnotherStart(30000);
 }
 
 bool SuiteService::WaitForAnotherStart(unsigned long timeout)

@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <WindowProbe.h>
 
-bool FileLocker::Lock(const std::vector<std::string>& paths)
+bool FileLocker::Lock(const std::vector<std::string>& paths, unsigned long timeout)
 {
     if (!folder_.CopyFromBuild("standin_locker.exe"))
         return false;
@@ -17,7 +17,7 @@ bool FileLocker::Lock(const std::vector<std::string>& paths)
                 return false;
         }
         return true;
-    });
+    }, timeout);
 }
 
 void FileLocker::Release()

@@ -13,8 +13,8 @@ public:
     FileLocker(const FileLocker&) = delete;
     FileLocker& operator=(const FileLocker&) = delete;
 
-    // Starts the locker and waits until every file is held.
-    bool Lock(const std::vector<std::string>& paths);
+    // Starts the locker and waits until every file is held, at most `timeout` ms.
+    bool Lock(const std::vector<std::string>& paths, unsigned long timeout = 10000);
     // Ends the locker; the files are free again.
     void Release();
     bool Running() const { return child_.Running(); }

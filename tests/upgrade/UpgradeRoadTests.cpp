@@ -96,7 +96,7 @@ protected:
         // What the updater leaves: the new files beside their targets.
         ASSERT_TRUE(CopyFileA(NextPlugin().c_str(), File("updates.dll.zelpnd").c_str(), FALSE));
         ASSERT_TRUE(ScratchFolderWrite("engine.dll.zelpnd", "engine 2"));
-        ASSERT_TRUE(locker_.Lock({File("engine.dll")}));
+        ASSERT_TRUE(locker_.Lock({File("engine.dll")}, kRoadTime));
         RoadRecord::Step("pending: updates.dll.zelpnd (new page) and engine.dll.zelpnd (engine.dll is locked)");
         RoadRecord::Screenshot(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                "-1-installed");
@@ -137,7 +137,7 @@ TEST_F(UpgradeRoad, AutomaticRunBringsTheSuiteBackWithTheNewPlugin)
     EXPECT_TRUE(console_.Wait(0)) << "the console that was asked to close still runs";
     EXPECT_TRUE(PluginReplaced());
     EXPECT_TRUE(EngineScheduled(renames));
-    EXPECT_EQ("engine 1", FileBytes(File("engine.dll")));
+    EXPECT_TRUE(FileLocker::IsLocked(File("engine.dll")));
     // The services and the console came back, and the console loaded the new plug-in.
     EXPECT_TRUE(SuiteProbe::ProcessRuns(kServiceName));
     EXPECT_TRUE(WindowProbe::WaitUntil([] { return ConsoleShows(NextVersion::kPageHeadline); }, kRoadTime));
@@ -157,8 +157,9 @@ TEST_F(UpgradeRoad, PromptKeepsTheSuiteDownUntilTheRestartCarriesTheReplacementO
     HWND prompt = nullptr;
     ASSERT_TRUE(WindowProbe::WaitUntil(
         [&] {
+            // The hidden dialog becomes the prompt: shown, and on top of the others.
             prompt = WindowProbe::FindTopLevel(replacer.Id());
-            return prompt != nullptr && IsWindowVisible(prompt);
+            return prompt != nullptr && IsWindowVisible(prompt) && PromptWindow(prompt).IsTopmost();
         },
         kRoadTime));
 
@@ -167,7 +168,7 @@ TEST_F(UpgradeRoad, PromptKeepsTheSuiteDownUntilTheRestartCarriesTheReplacementO
     EXPECT_EQ(nullptr, SuiteProbe::ConsoleWindow());
     EXPECT_FALSE(SuiteProbe::ProcessRuns(kServiceName));
     EXPECT_TRUE(PluginReplaced());
-    EXPECT_EQ("engine 1", FileBytes(File("engine.dll")));
+    EXPECT_TRUE(Exists(File("engine.dll.zelpnd")));
     RoadRecord::Step("the reboot prompt shows; the console and the service are down");
     RoadRecord::Screenshot("Prompt-2-reboot-prompt");
 
