@@ -72,12 +72,16 @@ END
   target_sources(${target} PRIVATE ${resource})
 endfunction()
 
-# haldrex_ship_files([FOLDER <subfolder>] [SETTINGS] <file>...): settings, texts and
-# pictures, copied into the program folder or one of its subfolders. SETTINGS marks
-# files that hold the user's choices: a reinstall keeps them and an uninstall
-# removes them only when asked to.
+# haldrex_ship_files([FOLDER <subfolder>] [SETTINGS] [MADE_BY <target>] <file>...):
+# settings, texts and pictures, copied into the program folder or one of its
+# subfolders. SETTINGS marks files that hold the user's choices: a reinstall keeps
+# them and an uninstall removes them only when asked to. MADE_BY names the target
+# that generates the files in the build.
 function(haldrex_ship_files)
-  cmake_parse_arguments(SHIP "SETTINGS" "FOLDER" "" ${ARGN})
+  cmake_parse_arguments(SHIP "SETTINGS" "FOLDER;MADE_BY" "" ${ARGN})
+  if(SHIP_MADE_BY)
+    set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_FILE_MAKERS ${SHIP_MADE_BY})
+  endif()
   foreach(file ${SHIP_UNPARSED_ARGUMENTS})
     get_filename_component(path ${file} ABSOLUTE)
     set_property(GLOBAL APPEND PROPERTY HALDREX_SHIPPED_FILES "${SHIP_FOLDER}|${path}|${SHIP_SETTINGS}")
@@ -88,6 +92,7 @@ endfunction()
 function(haldrex_write_shipping)
   get_property(modules GLOBAL PROPERTY HALDREX_SHIPPED_MODULES)
   get_property(files GLOBAL PROPERTY HALDREX_SHIPPED_FILES)
+  get_property(makers GLOBAL PROPERTY HALDREX_SHIPPED_FILE_MAKERS)
   set(stage ${CMAKE_BINARY_DIR}/stage)
   set(names "")
   set(file_names "")
@@ -116,4 +121,7 @@ function(haldrex_write_shipping)
   haldrex_version_text(${PROJECT_VERSION} version)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bin/product-version.txt CONTENT "${HALDREX_PRODUCT}\n${version}\n")
   add_custom_target(stage ALL ${commands} DEPENDS ${modules} VERBATIM)
+  if(makers)
+    add_dependencies(stage ${makers})
+  endif()
 endfunction()

@@ -106,12 +106,20 @@ BOOL CDibImage::CreateFromBitmap(HDC dc, HBITMAP bitmap)
     return TRUE;
 }
 
+int CDibImage::PaletteColors(const BITMAPINFOHEADER& header)
+{
+    const int entries = ColorTableEntries(header.biBitCount);
+    // The colour table was given exactly that many entries; more are never read.
+    if (header.biClrUsed != 0 && header.biClrUsed < static_cast<DWORD>(entries))
+        return static_cast<int>(header.biClrUsed);
+    return entries;
+}
+
 void CDibImage::BuildPalette()
 {
     palette_.reset();
-    const BITMAPINFOHEADER& info = Info()->bmiHeader;
-    if (info.biBitCount > 8) return;
-    const int colors = info.biClrUsed ? static_cast<int>(info.biClrUsed) : 1 << info.biBitCount;
+    const int colors = PaletteColors(Info()->bmiHeader);
+    if (colors == 0) return;
 
     std::unique_ptr<BYTE[]> block(
         new (std::nothrow) BYTE[sizeof(LOGPALETTE) + colors * sizeof(PALETTEENTRY)]);

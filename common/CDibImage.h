@@ -30,6 +30,12 @@ public:
     // The palette of a picture of 8 bits per pixel or fewer, else nullptr.
     const CPalette* GetPalette() const { return palette_.get(); }
 
+    // Colours of the palette of a picture with this header: biClrUsed, else
+    // 2 to the power of the depth, never more than its colour table holds
+    // (2, 16 or 256 entries for 1, 4 or 8 bits per pixel, none for any other
+    // depth); 0 means no palette.
+    static int PaletteColors(const BITMAPINFOHEADER& header);
+
 private:
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header_.get()); }
     void Clear();

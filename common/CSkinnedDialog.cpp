@@ -24,7 +24,6 @@ CSkinnedDialog::CSkinnedDialog(UINT templateId, CWnd* parent)
       captionShown_(false),
       caption_("no caption"),
       radius_(0),
-      pictureLoaded_(false),
       pictureMode_(Tiled),
       hollowBrush_(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))
 {
@@ -62,9 +61,7 @@ void CSkinnedDialog::SetCornerRadius(int radius)
 BOOL CSkinnedDialog::SetBackgroundBitmap(UINT bitmapId, int mode)
 {
     pictureMode_ = mode;
-    if (!picture_.LoadResource(bitmapId)) return FALSE;
-    pictureLoaded_ = true;
-    return TRUE;
+    return picture_.LoadResource(bitmapId);
 }
 
 BOOL CSkinnedDialog::OnInitDialog()
@@ -122,7 +119,7 @@ void CSkinnedDialog::DrawBackground(HDC target)
     pen.CreatePen(PS_SOLID, 1, border_);
     CDC dc(target);
     dc.SelectObject(pen);
-    dc.SelectObject(pictureLoaded_ ? hollowBrush_ : static_cast<HBRUSH>(backgroundBrush_));
+    dc.SelectObject(ShowsPicture() ? hollowBrush_ : static_cast<HBRUSH>(backgroundBrush_));
     // Without a picture this fills the client area and draws the border at once.
     RoundRect(dc, client.left, client.top, client.right, client.bottom, radius_, radius_);
 
@@ -138,7 +135,7 @@ void CSkinnedDialog::DrawBackground(HDC target)
         DrawTextA(dc, caption_, -1, &bar, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
 
-    if (pictureLoaded_ && picture_.HoldsImage()) {
+    if (ShowsPicture()) {
         DrawPicture(dc, client);
         dc.SelectObject(hollowBrush_);
         if (radius_ != 0) {
@@ -197,7 +194,7 @@ LRESULT CSkinnedDialog::OnCtlColor(WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(backgroundBrush_));
     }
     SetTextColor(dc, text_);
-    if (pictureLoaded_) {
+    if (ShowsPicture()) {
         SetBkMode(dc, TRANSPARENT);
     } else {
         SetBkColor(dc, background_);

@@ -30,6 +30,10 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    // The background picture, for a dialog that makes its own at run time
+    // (CDibImage::CreateFromBitmap); the dialog paints whatever it holds.
+    CDibImage& BackgroundPicture() { return picture_; }
+
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
@@ -44,6 +48,9 @@ private:
     void ApplyShape();
     void CreateBackgroundBrush();
     void RepaintAll();
+    // A picture that once loaded may be gone after a failed reload: only what
+    // is held now decides between the picture and the background colour.
+    bool ShowsPicture() const { return picture_.HoldsImage() != FALSE; }
 
     COLORREF background_;
     COLORREF border_;
@@ -53,7 +60,6 @@ private:
     bool captionShown_;
     CString caption_;
     int radius_;
-    bool pictureLoaded_;
     int pictureMode_;
     CDibImage picture_;
     CFont captionFont_;

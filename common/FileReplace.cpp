@@ -49,15 +49,17 @@ bool WriteTemporary(const char* tempPath, const char* data, size_t size)
 }
 
 // Windows 9x has no MoveFileEx (the call answers ERROR_CALL_NOT_IMPLEMENTED);
-// there the old file is deleted first, which leaves a short window in which
-// only the temporary file holds the contents.
+// there the file takes its place by renames alone. The temporary file is gone
+// afterwards unless it is the only complete copy left.
 bool MoveOver(const char* tempPath, const char* path)
 {
     if (MoveFileExA(tempPath, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
-    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(path)) return false;
-    return MoveFileA(tempPath, path) != FALSE;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) {
+        DeleteFileA(tempPath);
+        return false;
+    }
+    return FileReplace::MoveIntoPlaceByRenames(tempPath, path);
 }
 
 bool WriteWholeFile(const char* path, const char* data, size_t size)
@@ -71,15 +73,16 @@ bool WriteWholeFile(const char* path, const char* data, size_t size)
 
     char tempPath[MAX_PATH];
     if (!GetTempFileNameA(FolderOf(path).c_str(), "hpf", 0, tempPath)) return false;
-    bool ok = WriteTemporary(tempPath, data, size);
-    if (ok && attributes != INVALID_FILE_ATTRIBUTES) {
+    if (!WriteTemporary(tempPath, data, size)) {
+        DeleteFileA(tempPath);
+        return false;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
         // Keep the hidden and system marks of the file being replaced.
         SetFileAttributesA(tempPath, attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                                    FILE_ATTRIBUTE_ARCHIVE));
     }
-    if (ok) ok = MoveOver(tempPath, path);
-    if (!ok) DeleteFileA(tempPath);
-    return ok;
+    return MoveOver(tempPath, path);
 }
 
 #else
@@ -121,3 +124,41 @@ bool FileReplace::WriteWhole(const char* path, const char* data, size_t size)
     if (!path || !*path || (size > 0 && !data)) return false;
     return WriteWholeFile(path, data, size);
 }
+
+#ifdef _WIN32
+
+bool FileReplace::MoveIntoPlaceByRenames(const char* newFile, const char* path)
+{
+    if (!newFile || !path) return false;
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+        if (MoveFileA(newFile, path)) return true;
+        DeleteFileA(newFile);
+        return false;
+    }
+    // The old file steps aside under a free name of the same folder, so that it
+    // can come back when the new one cannot take its place. MoveFile does not
+    // replace, so the empty file that reserved the name goes first.
+    char aside[MAX_PATH];
+    if (!GetTempFileNameA(FolderOf(path).c_str(), "hpo", 0, aside)) {
+        DeleteFileA(newFile);
+        return false;
+    }
+    DeleteFileA(aside);
+    if (!MoveFileA(path, aside)) {
+        DeleteFileA(aside);
+        DeleteFileA(newFile);
+        return false;
+    }
+    if (MoveFileA(newFile, path)) {
+        DeleteFileA(aside);
+        return true;
+    }
+    if (MoveFileA(aside, path)) {
+        DeleteFileA(newFile);
+        return false;
+    }
+    // Neither copy could take the name: both stay, each complete.
+    return false;
+}
+
+#endif

@@ -5,24 +5,31 @@
 
 namespace {
 
+// No real text needs a field wider than the longest text a settings line can
+// hold; a wider one only serves to make printf allocate without end, or to
+// make sscanf write more than its caller was told.
+const long kMaxFieldWidth = FormatCheck::kMaxFieldWidth;
+// Any number above kMaxFieldWidth, kept there so a long run of digits cannot overflow.
+const long kTooWide = kMaxFieldWidth + 1;
+
 enum class Length { None, Hh, H, L, Ll, BigL, J, Z, T, I, I32, I64 };
 
 // One conversion: the part after the '%'.
 struct Spec {
-    bool widthStar = false;
-    bool precisionStar = false;
     Length length = Length::None;
     char conversion = '\0';
 };
 
-const char* ParseNumber(const char* p, int* value)
+// Reads a run of digits; a number above kMaxFieldWidth comes back as kTooWide.
+const char* ParseNumber(const char* p, long* value)
 {
     long number = 0;
     while (*p >= '0' && *p <= '9') {
-        if (number < 100000) number = number * 10 + (*p - '0');
+        number = number * 10 + (*p - '0');
+        if (number > kMaxFieldWidth) number = kTooWide;
         ++p;
     }
-    *value = static_cast<int>(number);
+    *value = number;
     return p;
 }
 
@@ -49,26 +56,23 @@ const char* ParseLength(const char* p, Length* length)
 }
 
 // Parses a printf conversion starting after '%'; returns the character after
-// the conversion letter, or nullptr when the text ends first.
+// the conversion letter, or nullptr when the text ends first or a width or
+// precision is refused.
 const char* ParsePrintfSpec(const char* p, Spec* spec)
 {
     while (*p && std::strchr("-+ #0", *p)) ++p;
-    int ignored = 0;
-    if (*p == '*') {
-        spec->widthStar = true;
-        ++p;
-    } else {
-        p = ParseNumber(p, &ignored);
-    }
+    long width = 0;
+    long precision = 0;
+    // A "*" takes its number from the arguments at run time, where no check of
+    // the text can bound it: a translation could turn any count into a width.
+    if (*p == '*') return nullptr;
+    p = ParseNumber(p, &width);
     if (*p == '.') {
         ++p;
-        if (*p == '*') {
-            spec->precisionStar = true;
-            ++p;
-        } else {
-            p = ParseNumber(p, &ignored);
-        }
+        if (*p == '*') return nullptr;
+        p = ParseNumber(p, &precision);
     }
+    if (width > kMaxFieldWidth || precision > kMaxFieldWidth) return nullptr;
     p = ParseLength(p, &spec->length);
     if (*p == '\0') return nullptr;
     spec->conversion = *p;
@@ -156,8 +160,6 @@ bool FormatCheck::Matches(const char* format, const Arg* args, size_t count)
         if (!p) return false;
         Arg kind;
         if (!PrintfArgument(spec, &kind)) return false;
-        if (spec.widthStar && !take(Arg::Int32)) return false;
-        if (spec.precisionStar && !take(Arg::Int32)) return false;
         if (!take(kind)) return false;
     }
     return used == count;
@@ -167,10 +169,10 @@ bool FormatCheck::SingleScanConversion(const char* format, size_t* bytesWritten)
 {
     if (!format || format[0] != '%') return false;
     const char* p = format + 1;
-    int width = -1;
+    long width = -1;
     if (*p >= '0' && *p <= '9') {
         p = ParseNumber(p, &width);
-        if (width == 0) return false;
+        if (width == 0 || width > kMaxFieldWidth) return false;
     }
     Length length;
     p = ParseLength(p, &length);

@@ -6,6 +6,9 @@
 
 class FormatCheck {
 public:
+    // The widest field a format may ask for: the longest text a settings line holds.
+    static const int kMaxFieldWidth = 1023;
+
     // Kind of one argument as it travels through "...".
     enum class Arg {
         Int32,    // integer, character and enum types of at most 32 bits (promoted to int)
@@ -17,14 +20,14 @@ public:
 
     // True when every conversion of the printf format takes the next argument
     // and that argument has the matching kind, and all count arguments are used.
-    // "%%" takes none. A "*" width or precision takes an Int32 argument, as printf
-    // does. Refused: %n, wide strings and characters (%S, %ls, %C, %lc), long
-    // double, positional arguments ("%1$d") and anything malformed.
+    // "%%" takes none. Refused: %n, wide strings and characters (%S, %ls, %C,
+    // %lc), long double, positional arguments ("%1$d"), widths and precisions
+    // above kMaxFieldWidth or given by "*", and anything malformed.
     static bool Matches(const char* format, const Arg* args, size_t count);
 
     // True when the scanf format is one numeric or character conversion and
     // nothing else ("%d", "%4x", "%lf", "%3c"); bytesWritten receives the size of
-    // what sscanf stores for it. Strings, scan sets, "*" suppression and %n are
-    // refused.
+    // what sscanf stores for it. Strings, scan sets, "*" suppression, %n and
+    // widths above kMaxFieldWidth are refused.
     static bool SingleScanConversion(const char* format, size_t* bytesWritten);
 };

@@ -370,6 +370,13 @@ int ProfileFile::Impl::Set(const char* section, const char* key, const void* val
     if (text.find_first_of("\r\n") != std::string::npos) return -2;
     std::string newLine = keyName + "\t= " + text + "\n";
     if (newLine.size() > kMaxLine) return -2;
+    // The line must read back under its own key: a key with blanks, an "=",
+    // a line end, or a leading ";" or "[" would be another key, a comment or
+    // a header, and the write would change some other entry.
+    const ParsedLine built = Parse(newLine);
+    if (built.kind != LineClass::Key || !EqualNoCase(built.name, keyName.c_str()) ||
+        keyName.find_first_of("\r\n") != std::string::npos)
+        return -2;
 
     if (noted != lines.end()) {
         noted->swap(newLine);
@@ -382,6 +389,11 @@ int ProfileFile::Impl::Set(const char* section, const char* key, const void* val
         // file's last line had no line end.
         const std::string header = "\n[" + sectionName + "]\n";
         if (header.size() - 1 > kMaxLine) return -2;
+        // Likewise the header must read back as this section: no "]" or line end in the name.
+        const ParsedLine builtHeader = Parse(header);
+        if (builtHeader.kind != LineClass::Header || builtHeader.name != sectionName ||
+            sectionName.find_first_of("\r\n") != std::string::npos)
+            return -2;
         try {
             sections.reserve(sections.size() + 1);
             lines.push_back(header);
@@ -393,6 +405,10 @@ int ProfileFile::Impl::Set(const char* section, const char* key, const void* val
         addedSection = true;
     }
     try {
+        // A header on the file's last line may lack its line end; the new line
+        // must not run on from it when the file is read again.
+        std::string& header = *sections[index];
+        if (!header.empty() && header.back() != '\n' && header.size() < kMaxLine) header += '\n';
         lines.insert(std::next(sections[index]), std::move(newLine));
     } catch (const std::bad_alloc&) {
         if (addedSection) {

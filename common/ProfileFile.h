@@ -12,8 +12,8 @@ public:
     // 0 written; -1 no profile, no lines, or any step of the write failed
     // (the file on disk is then left as it was).
     static int Save(ProfileFile* profile);
-    // 1 found; -1 no profile or no such section; -2 no such key, malformed
-    // reference or a reference cycle. For string formats at most
+    // 1 found; -1 no profile, a null section or no such section; -2 no such
+    // key, a null key, buffer or format, malformed reference or a reference cycle. For string formats at most
     // outputSize - 1 characters are copied and the copy is always terminated.
     // Other formats must be one scanf conversion whose result fits in
     // outputSize ("%d", "%x", "%f", "%3c", ...), else -2 and nothing is written;
@@ -23,8 +23,11 @@ public:
                         bool followReferences = true);
     // 1 stored in memory; -1 no profile or header not allocated; -2 malformed
     // reference, reference cycle, or the key line could not be stored: longer
-    // than 1023 characters, a line end in the value, or a format that does not
-    // take exactly the one value its last letter names.
+    // than 1023 characters, a line end in the value, a key or new section name
+    // that the line would not be found under again (blanks or "=" in a key, a
+    // leading ";" or "[", a "]" in a section name, line ends), or a format that
+    // does not take exactly the one value its last letter names. A null
+    // section answers -1, a null key, value or format -2.
     static int SetValue(ProfileFile* profile, const char* section, const char* key,
                         const void* value, const char* format, bool followReferences = true);
 

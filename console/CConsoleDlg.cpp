@@ -43,6 +43,10 @@ const MessageEntry CConsoleDlg::messageEntries[] = {
     OnCommand(IDC_BTN_MINIMIZE, &CConsoleDlg::OnMinimizeToTray),
     OnCommand(ID_TRAY_EXIT, &CConsoleDlg::OnExit),
     OnCommandRange(IDC_TAB_FIRST, IDC_TAB_LAST, &CConsoleDlg::OnTab),
+    OnCommand(IDC_BTN_HELP, &CConsoleDlg::OnHelpFile),
+    OnCommand(IDC_HELP_NEXT, &CConsoleDlg::OnNextHelpPage),
+    OnCommand(IDC_HELP_PREVIOUS, &CConsoleDlg::OnPreviousHelpPage),
+    OnCommand(IDC_HELP_MORE, &CConsoleDlg::OnMoreHelp),
 };
 const MessageMap CConsoleDlg::messageMap = MakeMessageMap(&CSkinnedDialog::messageMap, CConsoleDlg::messageEntries);
 const MessageMap* CConsoleDlg::GetMessageMap() const { return &messageMap; }
@@ -55,7 +59,7 @@ CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
           LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE), IMAGE_ICON, 16, 16, 0))),
       largeIcon_(nullptr),
       hidden_(0),
-      helpSection_(-1)
+      helpPanel_(*this, values_.programFolder, settings_.get())
 {
 }
 
@@ -75,6 +79,7 @@ void CConsoleDlg::DoDataExchange(CDataExchange* dx)
     CSkinnedDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_BTN_HELP, helpButton_);
     DDX_Control(dx, IDC_BTN_MINIMIZE, minimizeButton_);
+    helpPanel_.Exchange(dx);
 }
 
 CString CConsoleDlg::Text(const char* key, UINT stringId) const
@@ -130,6 +135,7 @@ void CConsoleDlg::SetUpFrame()
     SetWindowText(values_.productName);
     SetUpFrameButton(minimizeButton_, IDI_BTN_MINIMIZE, "IDS_BTN_CLOSE", IDS_BTN_CLOSE);
     SetUpFrameButton(helpButton_, IDI_BTN_HELP, "IDS_BTN_HELP", IDS_BTN_HELP);
+    helpPanel_.SetUpControls();
 }
 
 void CConsoleDlg::SetUpFrameButton(CIconButton& button, UINT iconId, const char* textKey, UINT stringId)
@@ -330,7 +336,33 @@ LRESULT CConsoleDlg::OnTaskbarCreated(WPARAM, LPARAM)
 int CConsoleDlg::PluginCount() const { return plugins_.Count(); }
 int CConsoleDlg::CallPlugin(int index, int code, intptr_t data) { return plugins_.Call(index, code, data); }
 void CConsoleDlg::SetTrayMenuEnabled(int value) { tray_.SetMenuEnabled(value); }
-void CConsoleDlg::ShowHelpSection(int section) { helpSection_ = section; }
+void CConsoleDlg::ShowHelpSection(int section) { helpPanel_.ShowSection(section); }
+
+void CConsoleDlg::WinHelp(DWORD_PTR, UINT) { helpPanel_.OpenHelpFile(); }
+
+LRESULT CConsoleDlg::OnHelpFile(WPARAM, LPARAM)
+{
+    helpPanel_.OpenHelpFile();
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnNextHelpPage(WPARAM, LPARAM)
+{
+    helpPanel_.NextPage();
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnPreviousHelpPage(WPARAM, LPARAM)
+{
+    helpPanel_.PreviousPage();
+    return 0;
+}
+
+LRESULT CConsoleDlg::OnMoreHelp(WPARAM, LPARAM)
+{
+    helpPanel_.MoreHelp();
+    return 0;
+}
 
 bool CConsoleDlg::ReadBackupSize(int* value)
 {

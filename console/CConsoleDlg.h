@@ -4,6 +4,7 @@
 #include <ProfileFile.h>
 #include "CSystemTray.h"
 #include "ConsoleValues.h"
+#include "HelpPanel.h"
 #include "PluginHost.h"
 #include "SignalDispatcher.h"
 
@@ -24,6 +25,8 @@ public:
     // it is destroyed; nullptr otherwise.
     static CConsoleDlg* Active();
 
+    // The framework's help request (F1): opens the help file, whatever is asked.
+    void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT) override;
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -52,6 +55,10 @@ protected:
     LRESULT OnTab(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayMenuTexts(WPARAM wParam, LPARAM lParam);
     LRESULT OnTaskbarCreated(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHelpFile(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNextHelpPage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPreviousHelpPage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMoreHelp(WPARAM wParam, LPARAM lParam);
 
     const MessageMap* GetMessageMap() const override;
     static const MessageEntry messageEntries[];
@@ -85,5 +92,5 @@ private:
     CSystemTray tray_;
     CIconButton helpButton_;
     CIconButton minimizeButton_;
-    int helpSection_;
+    HelpPanel helpPanel_;
 };

@@ -9,6 +9,7 @@
 #define IDI_BTN_MINIMIZE            2059
 #define IDB_LOGO                    2061
 #define IDI_BUTTON                  2069
+#define IDI_HELP_HEADER             2076
 #define IDI_BTN_HELP                2077
 #define IDD_TETHRA_WAIT             2079
 
@@ -45,6 +46,9 @@
 #define IDS_TRAY_SHOW               2513
 #define IDS_EXIT_CAPTION            2514
 #define IDS_EXIT_MSG                2515
+#define IDS_BTN_HELPTAB             2546
+#define IDS_BTN_MOREHELP            2547
+#define IDS_STC_HELP_PAGE           2548
 #define IDS_BTN_HELP                2549
 #define IDS_STC_WAITFORTETHRA       2561
 #define IDS_STC_BTNABORT            2562

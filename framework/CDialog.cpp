@@ -7,6 +7,7 @@ const MessageEntry CDialog::messageEntries[] = {
     OnMessage(WM_INITDIALOG, &CDialog::OnInitDialogMessage),
     OnCommand(IDOK, &CDialog::OnOkCommand),
     OnCommand(IDCANCEL, &CDialog::OnCancelCommand),
+    OnMessage(WM_HELP, &CDialog::OnHelpInfo),
 };
 const MessageMap CDialog::messageMap = MakeMessageMap(&CWnd::messageMap, CDialog::messageEntries);
 const MessageMap* CDialog::GetMessageMap() const { return &messageMap; }
@@ -145,4 +146,11 @@ LRESULT CDialog::OnCancelCommand(WPARAM, LPARAM)
 {
     OnCancel();
     return 0;
+}
+
+LRESULT CDialog::OnHelpInfo(WPARAM, LPARAM)
+{
+    // F1 on the dialog or one of its controls (which pass WM_HELP up to it).
+    WinHelp(0, HELP_CONTEXT);
+    return TRUE;
 }

@@ -26,6 +26,7 @@ protected:
     LRESULT OnInitDialogMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnOkCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnCancelCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
 
     const MessageMap* GetMessageMap() const override;
     static const MessageEntry messageEntries[];

@@ -154,6 +154,7 @@ HWND CWnd::UnsubclassWindow()
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
 
 void CWnd::PreSubclassWindow() {}
+void CWnd::WinHelp(DWORD_PTR, UINT) {}
 void CWnd::PostNcDestroy() {}
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 

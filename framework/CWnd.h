@@ -28,6 +28,8 @@ public:
     HWND UnsubclassWindow();
     virtual BOOL DestroyWindow();
 
+    // The help request of the window (F1 reaches a dialog as WM_HELP); here it does nothing.
+    virtual void WinHelp(DWORD_PTR data, UINT command = HELP_CONTEXT);
     virtual BOOL PreTranslateMessage(MSG* msg);
     // Answers a message reflected by the parent; TRUE when handled.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -145,14 +145,28 @@ void CUpgradeReplacerDlg::ShowRebootPrompt()
 
 void CUpgradeReplacerDlg::EndRun(int result) { EndDialog(result); }
 
+// While the dialog is hidden no user can have answered: an Enter, an IDOK or
+// IDCANCEL from any process, or a close request would otherwise restart
+// Windows without a prompt, or end the run with the modules left down.
 void CUpgradeReplacerDlg::OnOK()
 {
+    if (hidden_ != 0) {
+        TraceLog::Write("FERNIX: OK while hidden, ignored");
+        return;
+    }
     ShowWindow(SW_HIDE);
     RebootWindows();
     EndDialog(IDOK);
 }
 
-void CUpgradeReplacerDlg::OnCancel() { EndDialog(IDCANCEL); }
+void CUpgradeReplacerDlg::OnCancel()
+{
+    if (hidden_ != 0) {
+        TraceLog::Write("FERNIX: Cancel while hidden, ignored");
+        return;
+    }
+    EndDialog(IDCANCEL);
+}
 
 void CUpgradeReplacerDlg::RebootWindows()
 {

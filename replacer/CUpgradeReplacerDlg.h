@@ -15,7 +15,8 @@ public:
     ~CUpgradeReplacerDlg() override;
 
     BOOL OnInitDialog() override;
-    // OK on the prompt restarts Windows; Cancel leaves the replacements to the next restart.
+    // OK on the prompt restarts Windows; Cancel leaves the replacements to the
+    // next restart. Before the prompt is shown both do nothing.
     void OnOK() override;
     void OnCancel() override;
 

@@ -13,25 +13,29 @@ const DWORD kValueSize = 260;
 
 }  // namespace
 
-void ConsoleAutoStart::MoveToRun()
+void ConsoleAutoStart::MoveToRun() { MoveToRun(HKEY_LOCAL_MACHINE); }
+
+void ConsoleAutoStart::MoveToRun(HKEY root)
 {
     // One byte beyond the value's room keeps the text terminated whatever was stored.
     char command[kValueSize + 1] = {};
-    {
-        ScopedRegKey runServices;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunServicesKey, 0, KEY_ALL_ACCESS,
-                          runServices.Receive()) != ERROR_SUCCESS)
-            return;
-        DWORD size = kValueSize;
-        // A value longer than its room fails here and stays where it is.
-        if (RegQueryValueExA(runServices.Get(), kValueName, nullptr, nullptr,
-                             reinterpret_cast<BYTE*>(command), &size) != ERROR_SUCCESS)
-            return;
-        RegDeleteValueA(runServices.Get(), kValueName);
-    }
-    ScopedRegKey run;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_WRITE, run.Receive()) != ERROR_SUCCESS)
+    ScopedRegKey runServices;
+    if (RegOpenKeyExA(root, kRunServicesKey, 0, KEY_ALL_ACCESS, runServices.Receive()) != ERROR_SUCCESS)
         return;
-    RegSetValueExA(run.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
-                   static_cast<DWORD>(std::strlen(command) + 1));
+    DWORD size = kValueSize;
+    // A value longer than its room fails here and stays where it is.
+    if (RegQueryValueExA(runServices.Get(), kValueName, nullptr, nullptr, reinterpret_cast<BYTE*>(command),
+                         &size) != ERROR_SUCCESS)
+        return;
+    // The value leaves RunServices only once Run holds it, so a failure on the
+    // way never leaves the console without its start at log-on.
+    {
+        ScopedRegKey run;
+        if (RegOpenKeyExA(root, kRunKey, 0, KEY_WRITE, run.Receive()) != ERROR_SUCCESS)
+            return;
+        if (RegSetValueExA(run.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
+                           static_cast<DWORD>(std::strlen(command) + 1)) != ERROR_SUCCESS)
+            return;
+    }
+    RegDeleteValueA(runServices.Get(), kValueName);
 }

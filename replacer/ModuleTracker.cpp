@@ -1,4 +1,5 @@
 #include "ModuleTracker.h"
+#include "LongPathName.h"
 #include "ProgramLauncher.h"
 #include "ReplacerPath.h"
 #include "ScopedHandle.h"
@@ -7,7 +8,9 @@
 
 void ModuleTracker::SetRestartFolders(const std::vector<std::string>& folders)
 {
-    restartFolders_ = folders;
+    restartFolders_.clear();
+    for (const std::string& folder : folders)
+        restartFolders_.push_back(LongPathName::Of(folder));
 }
 
 bool ModuleTracker::OnSignalIn(DWORD processId)
@@ -45,8 +48,11 @@ ModuleTracker::RestartDecision ModuleTracker::Decide(const std::string& path) co
 {
     if (ReplacerPath::IsNeverRestarted(path.c_str()))
         return RestartDecision::NeverRestarted;
+    // A console started from its Run value runs under the 8.3 short path, and
+    // live.ini may name a folder either way: only the long forms compare.
+    const std::string longPath = LongPathName::Of(path);
     for (const std::string& folder : restartFolders_) {
-        if (ReplacerPath::IsInsideFolder(path.c_str(), folder.c_str()))
+        if (ReplacerPath::IsInsideFolder(longPath.c_str(), folder.c_str()))
             return RestartDecision::Restart;
     }
     return RestartDecision::OutsideFolders;

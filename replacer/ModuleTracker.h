@@ -15,7 +15,8 @@ public:
 
     enum class RestartDecision { Restart, NeverRestarted, OutsideFolders };
 
-    // Folders whose programs may be started again (with or without trailing backslash).
+    // Folders whose programs may be started again (with or without trailing
+    // backslash, in long or short form).
     void SetRestartFolders(const std::vector<std::string>& folders);
 
     // Handler of "QX_SIGNAL_IN": records the process; false when the table is full.
@@ -29,6 +30,7 @@ public:
     // With "/tolvane:" only the first recorded program (the console) is started again.
     bool RestartFirstModule() const;
 
+    // Compares the long forms of path and folders, without regard to case.
     RestartDecision Decide(const std::string& path) const;
     static BOOL RunProgram(const char* path);
 

@@ -13,6 +13,24 @@ const size_t kMaxPath = ReplacerPath::kMaxPath;
 // Windows 9x carries out the renames listed here at its next start.
 const char kRenameFile[] = "qxinit.ini";
 const char kRenameSection[] = "rename";
+const char kPendingSuffix[] = ".zelpnd";
+
+// What the search pattern "*.zelpnd" matches: any name ending in the suffix,
+// in any letter case. Compared by hand: it runs for every file of the tree.
+bool IsPendingName(const char* name)
+{
+    const size_t length = std::strlen(name);
+    const size_t suffix = sizeof(kPendingSuffix) - 1;
+    if (length < suffix)
+        return false;
+    const char* tail = name + length - suffix;
+    for (size_t i = 0; i < suffix; ++i) {
+        const char c = tail[i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kPendingSuffix[i])
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -74,25 +92,41 @@ std::vector<std::string> PendingFileReplacer::ProductFolders() const
 
 int PendingFileReplacer::ReplacePendingFiles(const char* folder)
 {
+    // A folder too long for the pending files' pattern is skipped as a whole,
+    // even though the shorter pattern of the listing below would fit.
     char pattern[kMaxPath];
-    if (!ReplacerPath::Join(folder, "*.zelpnd", pattern, sizeof(pattern))) {
+    if (!ReplacerPath::Join(folder, "*.zelpnd", pattern, sizeof(pattern)) ||
+        !ReplacerPath::Join(folder, "*", pattern, sizeof(pattern))) {
         TraceLog::Write("FERNIX: folder path too long, skipped: %s", folder);
         return 0;
     }
-    int result = 0;
+    // One listing per folder gives both its pending files and its subfolders;
+    // searching twice cost a third more time on large trees. The search is
+    // closed before anything moves, and the pending files still go first.
+    std::vector<std::string> pending;
+    std::vector<std::string> subfolders;
     {
         WIN32_FIND_DATAA found;
         ScopedFind search(FindFirstFileA(pattern, &found));
         for (bool more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found) != FALSE) {
-            char source[kMaxPath];
-            if (!ReplacerPath::Join(folder, found.cFileName, source, sizeof(source))) {
+            const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            // Skips "." and "..", and any folder whose name starts with a dot. A folder
+            // named "X.zelpnd" is walked as a folder, never taken for X's replacement.
+            if (isFolder ? found.cFileName[0] == '.' : !IsPendingName(found.cFileName))
+                continue;
+            char path[kMaxPath];
+            if (!ReplacerPath::Join(folder, found.cFileName, path, sizeof(path))) {
                 TraceLog::Write("FERNIX: path too long, skipped: %s\\%s", folder, found.cFileName);
                 continue;
             }
-            result |= ReplaceOnePending(source);
+            (isFolder ? subfolders : pending).push_back(path);
         }
     }
-    result |= SearchSubfolders(folder);
+    int result = 0;
+    for (const std::string& source : pending)
+        result |= ReplaceOnePending(source.c_str());
+    for (const std::string& subfolder : subfolders)
+        result |= ReplacePendingFiles(subfolder.c_str());
     return result;
 }
 
@@ -103,37 +137,20 @@ int PendingFileReplacer::ReplaceOnePending(const char* source)
         TraceLog::Write("FERNIX: no target name, skipped: %s", source);
         return 0;
     }
-    // The target may be missing or locked; the move decides.
+    if (windowsNt_) {
+        // One step: the target is never gone while its replacement is not in place.
+        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING))
+            return 0;
+        TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
+        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
+        return 1;
+    }
+    // Windows 9x has no MoveFileEx. The target may be missing or locked; the
+    // move decides, and a move that fails, even after the target was deleted,
+    // is left to the rename list of the next start.
     DeleteFileA(target);
     if (MoveFileA(source, target))
         return 0;
-    if (windowsNt_) {
-        TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
-        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
-    } else {
-        WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
-    }
+    WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
     return 1;
-}
-
-int PendingFileReplacer::SearchSubfolders(const char* folder)
-{
-    char pattern[kMaxPath];
-    if (!ReplacerPath::Join(folder, "*.*", pattern, sizeof(pattern)))
-        return 0;
-    int result = 0;
-    WIN32_FIND_DATAA found;
-    ScopedFind search(FindFirstFileA(pattern, &found));
-    for (bool more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found) != FALSE) {
-        // Skips "." and "..", and any folder whose name starts with a dot.
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || found.cFileName[0] == '.')
-            continue;
-        char subfolder[kMaxPath];
-        if (!ReplacerPath::Join(folder, found.cFileName, subfolder, sizeof(subfolder))) {
-            TraceLog::Write("FERNIX: path too long, skipped: %s\\%s", folder, found.cFileName);
-            continue;
-        }
-        result |= ReplacePendingFiles(subfolder);
-    }
-    return result;
 }

@@ -31,7 +31,6 @@ public:
 
 private:
     int ReplaceOnePending(const char* source);
-    int SearchSubfolders(const char* folder);
 
     bool windowsNt_;
     std::vector<std::string> directories_;

@@ -14,6 +14,8 @@ cmake --build "$HALDREX_BUILD_DIR/native" -j"$(nproc)"
 "$HALDREX_BUILD_DIR/native/rules_native_tests" --gtest_brief=1
 "$HALDREX_BUILD_DIR/native/reporting_native_tests" --gtest_brief=1
 "$HALDREX_BUILD_DIR/native/news_native_tests" --gtest_brief=1
+# Every fuzz target once over its corpus: the seeds and every finding mended so far.
+bash scripts/fuzz.sh --replay
 
 build_product_and_runner
 # What needs no Windows process is checked on the product itself, on every machine.

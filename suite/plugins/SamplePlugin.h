@@ -22,6 +22,7 @@ public:
 
 protected:
     virtual const char* Caption() const = 0;
+    // The section of help.ini that the console's Instructions panel shows while the page is selected.
     virtual int HelpSection() const = 0;
     // A new page object, created by the caller as a child of the main window.
     virtual std::unique_ptr<CPluginPage> MakePage() = 0;

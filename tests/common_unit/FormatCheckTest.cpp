@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -38,9 +40,10 @@ TEST(FormatCheckTest, PrintfConversionsMustMatchTheArguments)
         {"%lld %llx %I64d %jd", {L, L, L, L}, true},
         {"%I32d", {I}, true},
         {"%p", {P}, true},
-        {"%*d", {I, I}, true},                    // "*" takes an int argument
-        {"%.*s", {I, S}, true},
-        {"%*.*f", {I, I, D}, true},
+        // "*" would take its width from whatever number the program passes.
+        {"%*d", {I, I}, false},
+        {"%.*s", {I, S}, false},
+        {"%*.*f", {I, I, D}, false},
         {"%*d", {I}, false},
         {"%s", {I}, false},                       // kind mismatches
         {"%d", {S}, false},
@@ -74,12 +77,52 @@ TEST(FormatCheckTest, PrintfConversionsMustMatchTheArguments)
     EXPECT_FALSE(FormatCheck::Matches(nullptr, nullptr, 0));
 }
 
-TEST(FormatCheckTest, LongMatchesThePlatformSizeOfLong)
+// A translated text asks for any width it likes; formatting it must not ask
+// for memory without end.
+TEST(FormatCheckTest, WidthsAndPrecisionsBeyondAnyRealTextAreRefused)
 {
-    const Arg kind = sizeof(long) > 4 ? L : I;
-    EXPECT_TRUE(FormatCheck::Matches("%ld %lu", std::vector<Arg>{kind, kind}.data(), 2));
-    const Arg sizeKind = sizeof(size_t) > 4 ? L : I;
-    EXPECT_TRUE(FormatCheck::Matches("%zu", &sizeKind, 1));
+    const PrintfCase cases[] = {
+        {"%1023d", {I}, true},
+        {"%1024d", {I}, false},
+        {"%.1023f", {D}, true},
+        {"%.1024f", {D}, false},
+        {"%-1023.1023s", {S}, true},
+        {"%5.1024s", {S}, false},
+        {"%999999999d", {I}, false},
+        {"%99999999999999999999d", {I}, false},    // would overflow any integer
+        {"%4294967297d", {I}, false},              // 2^32 + 1
+        {"%.4294967296f", {D}, false},
+        {"%0000000000001023x", {I}, true},         // zeros before the width are flags
+        {"%01024x", {I}, false},
+        {"Page %d of %2000d", {I, I}, false},
+    };
+    for (const PrintfCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(c.matches, FormatCheck::Matches(c.format, c.args.data(), c.args.size()));
+    }
+}
+
+// The size prefixes name types whose width differs between the 32-bit and the
+// 64-bit build; the kinds follow the build's own types.
+TEST(FormatCheckTest, SizePrefixesMatchTheBuildsOwnTypes)
+{
+    const auto kindOf = [](size_t bytes) { return bytes > 4 ? L : I; };
+    const struct {
+        const char* format;
+        Arg kind;
+    } cases[] = {
+        {"%ld", kindOf(sizeof(long))},       {"%lu", kindOf(sizeof(unsigned long))},
+        {"%zu", kindOf(sizeof(size_t))},     {"%zd", kindOf(sizeof(size_t))},
+        {"%td", kindOf(sizeof(ptrdiff_t))},  {"%tx", kindOf(sizeof(ptrdiff_t))},
+        {"%jd", kindOf(sizeof(intmax_t))},   {"%ju", kindOf(sizeof(uintmax_t))},
+        {"%Iu", kindOf(sizeof(size_t))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_TRUE(FormatCheck::Matches(c.format, &c.kind, 1));
+        const Arg other = c.kind == L ? I : L;
+        EXPECT_FALSE(FormatCheck::Matches(c.format, &other, 1));
+    }
 }
 
 TEST(FormatCheckTest, SingleScanConversionReportsTheBytesWritten)
@@ -92,6 +135,11 @@ TEST(FormatCheckTest, SingleScanConversionReportsTheBytesWritten)
         {"%5d", sizeof(int)}, {"%hhd", 1}, {"%hd", sizeof(short)}, {"%ld", sizeof(long)},
         {"%lld", 8}, {"%I64d", 8}, {"%f", sizeof(float)}, {"%lf", sizeof(double)},
         {"%g", sizeof(float)}, {"%c", 1}, {"%12c", 12},
+        {"%zu", sizeof(size_t)}, {"%zx", sizeof(size_t)}, {"%td", sizeof(ptrdiff_t)},
+        {"%jd", sizeof(intmax_t)}, {"%Id", sizeof(size_t)},
+        // sscanf would store as many characters as the width says.
+        {"%1023c", 1023}, {"%1024c", 0}, {"%999999999c", 0}, {"%4294967297c", 0},
+        {"%99999999999999999999d", 0}, {"%1024d", 0},
         {"%s", 0}, {"%S", 0}, {"%[a-z]", 0}, {"%*d", 0}, {"%n", 0}, {"%p", 0}, {"%Lf", 0},
         {"%0d", 0}, {"%d%d", 0}, {"a%d", 0}, {"%d ", 0}, {"%", 0}, {"", 0}, {"d", 0},
         {"%lc", 0},

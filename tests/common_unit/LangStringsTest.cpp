@@ -25,6 +25,9 @@ const char kLangFile[] =
     "IDS_PAGE_SWAPPED = \"Seite %s von %d\"\r\n"
     "IDS_PAGE_WRITES = \"Seite %d%n\"\r\n"
     "IDS_PAGE_SHORT = \"Seite %d\"\r\n"
+    "IDS_PAGE_HUGE = \"Seite %999999999d von %d\"\r\n"
+    "IDS_PAGE_STAR = \"Seite %*d\"\r\n"
+    "IDS_PAGE_PRECISION = \"Seite %d von %.999999999d\"\r\n"
     "IDS_PERCENT = \"100%% von %d\"\r\n"
     "IDS_NAME = \"Name %s, %d Dateien, %.1f MB\"\r\n"
     "[Other]\r\n"
@@ -104,6 +107,13 @@ TEST_F(LangStringsTest, FormatTextUsesOnlyTextsThatMatchTheArguments)
          "Page 2 of 5"},
         {"too few conversions", LangStrings::FormatText(p, "IDS_PAGE_SHORT", IDS_TEST_PAGE, 2, 5),
          "Page 2 of 5"},
+        // Formatting these would ask for about a gigabyte and end the program.
+        {"huge width in a translation",
+         LangStrings::FormatText(p, "IDS_PAGE_HUGE", IDS_TEST_PAGE, 2, 5), "Page 2 of 5"},
+        {"width taken from an argument",
+         LangStrings::FormatText(p, "IDS_PAGE_STAR", IDS_TEST_PAGE, 2000000000, 5), "Page 2000000000 of 5"},
+        {"huge precision in a translation",
+         LangStrings::FormatText(p, "IDS_PAGE_PRECISION", IDS_TEST_PAGE, 2, 5), "Page 2 of 5"},
         {"neither text matches: resource as it stands",
          LangStrings::FormatText(p, "IDS_PAGE", IDS_TEST_PAGE, 2), "Page %d of %d"},
         {"neither text, no resource", LangStrings::FormatText(p, "IDS_PAGE", IDS_TEST_NONE, 2),

@@ -9,6 +9,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include "ScratchFolder.h"
@@ -382,6 +386,16 @@ TEST_F(ProfileFileTest, RefusedWritesLeaveTheProfileAsItWas)
         {"format that does not end in its conversion", "New", "Keep", &kZero, "%d items"},
         {"wide string", "S", "Keep", "x", "%S"},
         {"no value", "S", "Keep", nullptr, "%d"},
+        // Keys and sections the new line would not be found under again; the
+        // write would change another entry or the file's structure instead.
+        {"blank inside the key", "S", "Ke ep", &kZero, "%d"},
+        {"key that would be a comment", "S", ";Keep", &kZero, "%d"},
+        {"key that would be a header", "S", "[Keep]", &kZero, "%d"},
+        {"equals sign in the key", "S", "Keep=1", &kZero, "%d"},
+        {"empty key", "S", "", &kZero, "%d"},
+        {"line end in the key", "S", "Ke\nep", &kZero, "%d"},
+        {"bracket in a new section's name", "New]x", "Keep", &kZero, "%d"},
+        {"line end in a new section's name", "New\nx", "Keep", &kZero, "%d"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,6 +407,119 @@ TEST_F(ProfileFileTest, RefusedWritesLeaveTheProfileAsItWas)
     }
     ProfilePtr profile = LoadBytes(before);
     EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "Keep", fitting.c_str(), "%s"));
+}
+
+// A value is formatted into a small buffer first and into a larger one when
+// it does not fit; both ways must give the whole text and nothing more.
+TEST_F(ProfileFileTest, ValuesAroundTheFormattingBufferSizeReadBackUnchanged)
+{
+    for (const size_t length : {62u, 63u, 64u, 65u, 200u}) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 't');
+        const int number = -7;
+        const std::string digits = "-" + std::string(length - 2, '0') + "7";
+        const std::string width = "%0" + std::to_string(length) + "d";
+        ProfilePtr profile = LoadBytes(Crlf({"[S]"}));
+        ASSERT_TRUE(profile);
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "Text", text.c_str(), "%s"));
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "Number", &number, width.c_str()));
+        ASSERT_EQ(0, ProfileFile::Save(profile.get()));
+        EXPECT_EQ(Crlf({"[S]", ("Number\t= " + digits).c_str(), ("Text\t= " + text).c_str()}), Saved());
+
+        ProfilePtr again(ProfileFile::Load(path_.c_str()));
+        ASSERT_TRUE(again);
+        char buffer[256] = "";
+        EXPECT_EQ(1, ProfileFile::GetValue(again.get(), "S", "Text", buffer, sizeof buffer, "%s"));
+        EXPECT_EQ(text, buffer);
+        EXPECT_EQ(1, ProfileFile::GetValue(again.get(), "S", "Number", buffer, sizeof buffer, "%s"));
+        EXPECT_EQ(digits, buffer);
+        int back = 0;
+        EXPECT_EQ(1, ProfileFile::GetValue(again.get(), "S", "Number", &back, sizeof back, "%d"));
+        EXPECT_EQ(number, back);
+    }
+}
+
+TEST_F(ProfileFileTest, SectionNameTooLongForAHeaderLineIsRefused)
+{
+    const std::string before = Crlf({"[S]", "k=1"});
+    // "[", the name and "]" make the header line, which holds at most 1023
+    // characters after the line end that starts it.
+    const std::string fits(1020, 'n');
+    const std::string tooLong(1021, 'n');
+    const int zero = 0;
+
+    ProfilePtr profile = LoadBytes(before);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), tooLong.c_str(), "k", &zero, "%d"));
+    int back = 5;
+    EXPECT_EQ(-1, ProfileFile::GetValue(profile.get(), tooLong.c_str(), "k", &back, sizeof back, "%d"));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(before, Saved());
+
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), fits.c_str(), "k", &zero, "%d"));
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), fits.c_str(), "k", &back, sizeof back, "%d"));
+    EXPECT_EQ(0, back);
+}
+
+TEST_F(ProfileFileTest, CarriageReturnsNeverReachAValue)
+{
+    ProfilePtr profile = LoadBytes("[S]\r\n"
+                                   "Double = cr\r\r\n"
+                                   "Lone = a\rb\r\n"
+                                   "Quoted = \"in\rside\"\r\r\n"
+                                   "Number = 4\r\r\n"
+                                   "Last = end\r");
+    ASSERT_TRUE(profile);
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Double", "cr"}, {"Lone", "ab"}, {"Quoted", "inside"}, {"Number", "4"}, {"Last", "end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        char buffer[64] = "";
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", c.key, buffer, sizeof buffer, "%s"));
+        EXPECT_STREQ(c.value, buffer);
+    }
+    int number = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Number", &number, sizeof number, "%d"));
+    EXPECT_EQ(4, number);
+}
+
+TEST_F(ProfileFileTest, MissingArgumentsAnswerWithTheirFailureCodes)
+{
+    const std::string before = Crlf({"[S]", "k=1"});
+    ProfilePtr profile = LoadBytes(before);
+    ASSERT_TRUE(profile);
+    char buffer[8] = "x";
+    const int value = 3;
+    EXPECT_EQ(-1, ProfileFile::GetValue(profile.get(), nullptr, "k", buffer, sizeof buffer, "%s"));
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", nullptr, buffer, sizeof buffer, "%s"));
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", "k", nullptr, sizeof buffer, "%s"));
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", "k", buffer, sizeof buffer, nullptr));
+    EXPECT_STREQ("x", buffer);
+    EXPECT_EQ(-1, ProfileFile::SetValue(profile.get(), nullptr, "k", &value, "%d"));
+    EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), "S", nullptr, &value, "%d"));
+    EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), "S", "k", nullptr, "%d"));
+    EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), "S", "k", &value, nullptr));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(before, Saved());
+}
+
+// A key added under a header on the file's last line, which has no line end,
+// must still be a line of its own when the file is read again.
+TEST_F(ProfileFileTest, KeyAddedUnderAFinalHeaderWithoutLineEndSurvivesTheSave)
+{
+    ProfilePtr profile = LoadBytes("[A]");
+    ASSERT_TRUE(profile);
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "A", "k", &kNegative, "%d"));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(Crlf({"[A]", "k\t= -42"}), Saved());
+    ProfilePtr again(ProfileFile::Load(path_.c_str()));
+    int back = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(again.get(), "A", "k", &back, sizeof back, "%d"));
+    EXPECT_EQ(kNegative, back);
 }
 
 TEST_F(ProfileFileTest, SavedFileHoldsMemoryChangesOnlyAfterSave)
@@ -437,6 +564,61 @@ TEST_F(ProfileFileTest, SaveFailsWhileAnotherProgramHoldsTheFileOpen)
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
     EXPECT_EQ(-1, ProfileFile::Save(profile.get()));
     CloseHandle(held);
+    EXPECT_EQ(before, Saved());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
+}
+#endif
+
+#ifdef _WIN32
+TEST_F(ProfileFileTest, SaveKeepsTheHiddenAndSystemMarks)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[S]", "k=1"}));
+    ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "k", &kZero, "%d"));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    const DWORD attributes = GetFileAttributesA(path_.c_str());
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Crlf({"[S]", "k\t= 0"}), Saved());
+}
+#else
+TEST_F(ProfileFileTest, SaveKeepsThePermissions)
+{
+    for (const mode_t mode : {0600, 0640, 0604, 0755}) {
+        SCOPED_TRACE(mode);
+        ProfilePtr profile = LoadBytes(Crlf({"[S]", "k=1"}));
+        ASSERT_EQ(0, chmod(path_.c_str(), mode));
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "k", &kZero, "%d"));
+        EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+        struct stat saved;
+        ASSERT_EQ(0, stat(path_.c_str(), &saved));
+        EXPECT_EQ(mode, saved.st_mode & 07777);
+        EXPECT_EQ(Crlf({"[S]", "k\t= 0"}), Saved());
+    }
+}
+
+// The write stops part-way when the file reaches the process's size limit.
+TEST_F(ProfileFileTest, SaveThatStopsPartWayLeavesTheOldFileAndNoTemporaryFile)
+{
+    const std::string before = Crlf({"; precious", "[S]", "k=1"});
+    ProfilePtr profile = LoadBytes(before);
+    const std::string big(1000, 'b');
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", ("k" + std::to_string(i)).c_str(),
+                                           big.c_str(), "%s"));
+    }
+    struct rlimit old;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 8192;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    const int result = ProfileFile::Save(profile.get());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(-1, result);
     EXPECT_EQ(before, Saved());
     EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
 }

@@ -165,3 +165,86 @@ TEST(SignalDispatcher, AddressCodesAreRefusedToOutsideCallers)
         EXPECT_EQ(0, dispatcher.Dispatch(code, 0, true)) << code << " with no address";
     }
 }
+
+// Every relayed row of the table, each with plug-ins that answer something
+// other than 1 first: only 1 ends a relay that stops, and relays to all reach
+// every plug-in whatever they answer.
+TEST(SignalDispatcher, EveryRelayedCodeReachesThePlugins)
+{
+    struct Row {
+        int code;
+        bool stopsAtOne;   // relay stops at the first plug-in that answers 1
+        bool address;      // the data word is the address of an integer
+    };
+    const Row rows[] = {
+        {11, true, false}, {12, true, false}, {13, true, false}, {14, true, false}, {28, true, false},
+        {17, true, true},  {18, true, true},  {19, true, true},  {20, true, true},  {23, true, true},
+        {24, true, true},  {27, false, false}, {29, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        FakeConsole console;
+        SignalDispatcher dispatcher(console);
+        // Answers that are not 1 ("handled") must not end the relay.
+        console.plugins = {Answering(2), Answering(-1), Answering(0), Answering(1), Answering(1)};
+        int value = 24;
+        const intptr_t data = row.address ? Address(value) : 3;
+        dispatcher.Dispatch(row.code, data, true);
+        ASSERT_EQ(row.stopsAtOne ? 4u : 5u, console.calls.size());
+        for (size_t i = 0; i < console.calls.size(); ++i) {
+            EXPECT_EQ(static_cast<int>(i), console.calls[i].plugin);
+            EXPECT_EQ(row.code, console.calls[i].code);
+            if (!row.address) {
+                EXPECT_EQ(3, console.calls[i].data);
+            }
+        }
+    }
+}
+
+TEST(SignalDispatcher, CloseRelayReachesEveryPluginWhateverTheyAnswer)
+{
+    FakeConsole console;
+    SignalDispatcher dispatcher(console);
+    console.plugins = {Answering(1), Answering(2), Answering(-1)};
+    EXPECT_EQ(1, dispatcher.Dispatch(10, 2, false));
+    ASSERT_EQ(3u, console.calls.size());
+    for (const Call& call : console.calls) EXPECT_EQ(2, call.data);
+    EXPECT_EQ(1, console.trayMenu);
+}
+
+TEST(SignalDispatcher, OutputCodesStartAtMinusOneAndStoreWhatTheHandlerLeft)
+{
+    for (int code : {17, 18, 19, 20, 23}) {
+        SCOPED_TRACE(code);
+        FakeConsole console;
+        SignalDispatcher dispatcher(console);
+        int seen = 0;
+        console.plugins = {Answering(2, 8), [&](int, intptr_t data) {
+                               seen = *reinterpret_cast<int*>(data);
+                               *reinterpret_cast<int*>(data) = 6;
+                               return 1;
+                           }};
+        int value = 99;
+        EXPECT_EQ(1, dispatcher.Dispatch(code, Address(value), true));
+        EXPECT_EQ(8, seen) << "the value the first plug-in left reaches the next";
+        EXPECT_EQ(6, value);
+
+        console.plugins.clear();
+        EXPECT_EQ(0, dispatcher.Dispatch(code, Address(value), true));
+        EXPECT_EQ(-1, value) << "no plug-in: -1 is stored";
+    }
+}
+
+// The settings read leaves its start value when "BackupSize" is not a number.
+TEST(SignalDispatcher, BackupSizeThatIsNoNumberGivesTheStartValue)
+{
+    class WordInSettings : public FakeConsole {
+    public:
+        bool ReadBackupSize(int*) override { return true; }   // read answered 1, value untouched
+    };
+    WordInSettings console;
+    SignalDispatcher dispatcher(console);
+    int size = -3;
+    EXPECT_EQ(1, dispatcher.Dispatch(38, Address(size), true));
+    EXPECT_EQ(1, size);
+}

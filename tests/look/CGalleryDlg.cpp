@@ -16,6 +16,7 @@ const MessageEntry CGalleryDlg::messageEntries[] = {
     OnMessage(kDescribeCursor, &CGalleryDlg::OnDescribeCursor),
     OnMessage(kSetPicture, &CGalleryDlg::OnSetPicture),
     OnMessage(kIsVisited, &CGalleryDlg::OnIsVisited),
+    OnMessage(kFailPictureReload, &CGalleryDlg::OnFailPictureReload),
     OnMessage(WM_TIMER, &CGalleryDlg::OnTimer),
 };
 const MessageMap CGalleryDlg::messageMap = MakeMessageMap(&CSkinnedDialog::messageMap, CGalleryDlg::messageEntries);
@@ -140,6 +141,19 @@ LRESULT CGalleryDlg::OnSetPicture(WPARAM wParam, LPARAM lParam)
     BOOL loaded = SetBackgroundBitmap(static_cast<UINT>(lParam), static_cast<int>(wParam));
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return loaded;
+}
+
+LRESULT CGalleryDlg::OnFailPictureReload(WPARAM, LPARAM)
+{
+    // A context that is gone cannot give the pixels: the copy fails after the
+    // picture held so far was freed, as a copy that runs out of memory does.
+    HDC gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, nullptr);
+    BackgroundPicture().CreateFromBitmap(gone, bitmap);
+    DeleteObject(bitmap);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return BackgroundPicture().HoldsImage();
 }
 
 LRESULT CGalleryDlg::OnIsVisited(WPARAM wParam, LPARAM)

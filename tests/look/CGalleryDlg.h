@@ -30,6 +30,7 @@ protected:
     LRESULT OnSetColorsRequest(WPARAM wParam, LPARAM lParam);
     LRESULT OnDescribeCursor(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetPicture(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFailPictureReload(WPARAM wParam, LPARAM lParam);
     LRESULT OnIsVisited(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
 

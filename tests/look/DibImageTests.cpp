@@ -191,6 +191,27 @@ TEST(DibImage, CopyDepthAndPaletteFollowTheBitmapsDepth)
     ReleaseDC(nullptr, dc);
 }
 
+// The palette is read from the colour table the header was given: a depth
+// without a table (2 bits, true colour) gets none, and a colour count larger
+// than the table is cut to it.
+TEST(DibImage, PaletteNeverReadsBeyondTheColourTable)
+{
+    const struct {
+        WORD depth;
+        DWORD colorsUsed;
+        int colors;
+    } cases[] = {
+        {1, 0, 2},    {2, 0, 0},     {2, 3, 0},     {4, 0, 16},   {4, 5, 5},   {4, 16, 16},
+        {4, 17, 16},  {8, 0, 256},   {8, 17, 17},   {8, 300, 256}, {16, 0, 0}, {24, 0, 0},
+        {24, 256, 0}, {32, 0, 0},
+    };
+    for (const auto& c : cases) {
+        BITMAPINFOHEADER header = Header(4, 4, c.depth);
+        header.biClrUsed = c.colorsUsed;
+        EXPECT_EQ(c.colors, CDibImage::PaletteColors(header)) << c.depth << " bits, " << c.colorsUsed << " used";
+    }
+}
+
 TEST(DibImage, EmptyPictureDrawsNothing)
 {
     CDibImage image;

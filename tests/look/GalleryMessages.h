@@ -15,6 +15,9 @@ const UINT kDescribeCursor = WM_APP + 3;
 const UINT kSetPicture = WM_APP + 4;
 // wParam: a link id. Answers whether the link was marked visited.
 const UINT kIsVisited = WM_APP + 5;
+// Loads the background picture again from a copy that fails once the old
+// pixels are freed, and repaints. Answers whether the picture still holds an image.
+const UINT kFailPictureReload = WM_APP + 6;
 
 const DWORD kCursorShown = 1;
 const DWORD kCursorIsSystemHand = 2;

@@ -235,6 +235,35 @@ TEST(SkinnedDialog, PictureModesPlaceThePicture)
     for (int x : {5, 21, 100}) EXPECT_EQ(PictureColors::Palette(x % 16, 5), screen.At(At(c, x, y))) << x;
 }
 
+// A picture that loaded once and then fails to load again is gone: the face
+// is filled with the background colour, not left unpainted.
+TEST(SkinnedDialog, PictureThatFailsToLoadAgainLeavesThePlainFace)
+{
+    GalleryProcess gallery("/picture:0");
+    ASSERT_TRUE(gallery.Ready());
+    const RECT c = gallery.Client();
+    const int w = c.right - c.left;
+    const int h = c.bottom - c.top;
+    {
+        ScreenImage screen(c);
+        ASSERT_EQ(PictureColors::TiledAt(100, 5 + 20, 20), screen.At(At(c, 100, 5 + 20)));
+    }
+    ASSERT_EQ(FALSE, gallery.Send(kFailPictureReload, 0, 0));
+    gallery.WaitUntilSettled();
+    ScreenImage screen(c);
+    int checked = 0;
+    for (int y = 21; y < h - 1; y += 7) {
+        for (int x = 1; x < w - 1; x += 13) {
+            const POINT point = At(c, x, y);
+            if (gallery.OnControl(point)) continue;
+            EXPECT_EQ(kWhite, screen.At(point)) << "at " << x << "," << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(kCaptionRed, screen.At(At(c, 100, 19)));
+}
+
 TEST(SkinnedDialog, LabelShowsThePictureOrTheFaceAroundItsText)
 {
     struct Case {

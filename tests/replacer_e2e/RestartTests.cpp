@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <string>
 #include <ChildProcess.h>
+#include <ProcessCleanup.h>
 #include <RegistryValueGuard.h>
+#include <StandinLogFile.h>
 #include <WindowProbe.h>
 #include "FileLocker.h"
 #include "PromptWindow.h"
@@ -78,6 +80,42 @@ TEST_F(LockedEngine, OkOnThePromptRestartsWindows)
     EXPECT_TRUE(run.WaitForEnd(60000));
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !locker_.Running(); }, 60000));
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return Replaced(); }, 60000)) << run.Output();
+}
+
+// While the replacer waits hidden for its modules, an IDOK that any process
+// posts, or a stray Enter, must not restart Windows with no prompt on the screen.
+TEST(HiddenReplacer, OkAndEnterRestartNothing)
+{
+    ASSERT_TRUE(InPrefixCopy()) << "run by restart.sh only: a restart ends every windowed program";
+    ReplacerInstall install;
+    install.WriteSettings();
+    const std::string module = TestPaths::Unique("mod_ok");
+    ProcessCleanup cleanup({module});
+    const StandinLogFile modules(install.product.File("modules.log"));
+    const std::string modulePath = install.InstallCopy(install.product, "standin_module.exe", module);
+    ChildProcess moduleChild;
+    ASSERT_TRUE(moduleChild.Start(modulePath, "/stay"));
+    ASSERT_TRUE(modules.WaitFor(TestPaths::Lower(module), "start"));
+
+    ReplacerRun run(install);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return run.HasLine("FERNIX: OnSignalIn: " + TestPaths::Lower(modulePath)); }))
+        << run.Output();
+    const HWND dialog = run.Dialog();
+    ASSERT_NE(nullptr, dialog);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    // Each reaches the dialog as its OK, which leaves a trace line.
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return run.CountLines("FERNIX: OK while hidden, ignored") >= 2; }))
+        << run.Output();
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(moduleChild.Running());
+    EXPECT_EQ(-1, run.FindLine("FERNX: nResponse")) << run.Output();
+
+    moduleChild.Kill();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
+    EXPECT_TRUE(modules.WaitFor(TestPaths::Lower(module), "start", 2));
 }
 
 }  // namespace

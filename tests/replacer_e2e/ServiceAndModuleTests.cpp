@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <ChildProcess.h>
@@ -157,13 +159,96 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     EXPECT_TRUE(run.HasLine("FERNIX: " + TestPaths::Lower(outsiderPath) +
                             " is outside the product folders, not restarted"));
     EXPECT_EQ(-1, run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(outsiderPath)));
-    Sleep(300);
-    EXPECT_EQ(1u, productModules.Find("voraza.exe", "start").size());
-    EXPECT_EQ(1u, outsideModules.Find(outsider, "start").size());
+    // Every start happens before the replacer ends: what it did not start is not running now.
+    EXPECT_EQ(-1, TaskvueFindProcess(voraza.c_str()));
+    EXPECT_EQ(-1, TaskvueFindProcess(outsider.c_str()));
     // A service that was not running is neither stopped nor started.
     EXPECT_EQ(-1, run.FindLine("FERNIX: stopping " + idle));
     EXPECT_TRUE(services.Find(idle, "start").empty());
     EXPECT_EQ(-1, TaskvueFindProcess(idle.c_str()));
+}
+
+std::string ShortPath(const std::string& path)
+{
+    char buffer[MAX_PATH] = "";
+    const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::string(buffer) : std::string();
+}
+
+// At log-on the console starts from its Run value, the 8.3 short path; the
+// updater may start the replacer that way too. The console still counts as a
+// program of the product and comes back after the upgrade.
+TEST(Modules, ConsoleStartedThroughItsShortPathComesBack)
+{
+    ReplacerInstall install;
+    const std::string service = TestPaths::Unique("svc_s");
+    ProcessCleanup cleanup({service, kConsole});
+    install.WriteSettings("Serv0000=" + service + "\r\n");
+    const StandinLogFile services(install.product.File("services.log"));
+    ASSERT_FALSE(install.InstallCopy(install.product, "standin_service.exe", service).empty());
+    ASSERT_TRUE(install.InstallConsole());
+    const std::string shortConsole = ShortPath(install.Console());
+    const std::string shortReplacer = ShortPath(install.Replacer());
+    ASSERT_FALSE(shortConsole.empty());
+    ASSERT_NE(TestPaths::Lower(install.Console()), TestPaths::Lower(shortConsole)) << "no short name";
+
+    // The console shows its main window once the services run.
+    ChildProcess serviceChild, console;
+    ASSERT_TRUE(StartLogged(&serviceChild, install.product.File(service), "", services));
+    ASSERT_TRUE(console.Start(shortConsole, ""));
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] {
+        const HWND window = WindowProbe::FindTopLevel(console.Id());
+        return window != nullptr && IsWindowVisible(window);
+    }));
+
+    ChildProcess replacer;
+    const std::string trace = install.NewTraceFile();
+    ASSERT_TRUE(replacer.Start(shortReplacer, "", trace));
+    ASSERT_TRUE(replacer.Wait(60000));
+    std::ifstream file(trace, std::ios::binary);
+    const std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+
+    EXPECT_NE(std::string::npos, output.find("FERNX: nResponse is 1")) << output;
+    EXPECT_EQ(std::string::npos, output.find("outside the product folders")) << output;
+    EXPECT_TRUE(ConsoleRestarted(console.Id())) << output;
+}
+
+// While the replacer waits hidden for its modules, nobody can have answered a
+// prompt: a Cancel from any process, a close request or Escape must not end
+// the run with the modules already closed.
+TEST(Modules, HiddenReplacerIgnoresCancelAndCloseRequests)
+{
+    ReplacerInstall install;
+    const std::string module = TestPaths::Unique("mod_hid");
+    ProcessCleanup cleanup({module});
+    install.WriteSettings();
+    const StandinLogFile modules(install.product.File("modules.log"));
+    const std::string modulePath = install.InstallCopy(install.product, "standin_module.exe", module);
+    ChildProcess moduleChild;
+    ASSERT_TRUE(StartLogged(&moduleChild, modulePath, "/stay", modules));
+
+    ReplacerRun run(install);
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return run.HasLine("FERNIX: OnSignalIn: " + TestPaths::Lower(modulePath)); }))
+        << run.Output();
+    const HWND dialog = run.Dialog();
+    ASSERT_NE(nullptr, dialog);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+    // Each request reaches the dialog as its Cancel, which leaves a trace line.
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return run.CountLines("FERNIX: Cancel while hidden, ignored") >= 4; }))
+        << run.Output();
+    EXPECT_TRUE(run.Running());
+    EXPECT_EQ(-1, run.FindLine("FERNX: nResponse")) << run.Output();
+    EXPECT_FALSE(run.EverVisible());
+
+    // The run goes on as if nothing had come: the module ends, and everything starts again.
+    moduleChild.Kill();
+    ASSERT_TRUE(run.WaitForEnd());
+    EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
+    EXPECT_TRUE(modules.WaitFor(module, "start", 2));
 }
 
 TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)

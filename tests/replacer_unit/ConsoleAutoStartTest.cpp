@@ -53,4 +53,93 @@ TEST_F(ConsoleAutoStartTest, ValueLongerThanItsRoomStaysWhereItIs)
     EXPECT_EQ(command, runServices_.ReadString());
 }
 
+// A registry tree of the test's own under HKEY_CURRENT_USER, standing in for
+// the machine's root key, removed with everything in it at the end.
+class ScratchRoot {
+public:
+    ScratchRoot() : name_("Software\\HaldrexAutoStartTest" + std::to_string(GetCurrentProcessId()))
+    {
+        RegCreateKeyExA(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    }
+    ~ScratchRoot()
+    {
+        RegCloseKey(key_);
+        DeleteTree(HKEY_CURRENT_USER, name_);
+    }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+
+    HKEY Get() const { return key_; }
+    bool CreateKey(const char* subKey) const
+    {
+        HKEY created = nullptr;
+        if (RegCreateKeyExA(key_, subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(created);
+        return true;
+    }
+    bool Write(const char* subKey, const std::string& text) const
+    {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExA(key_, subKey, 0, KEY_WRITE, &opened) != ERROR_SUCCESS)
+            return false;
+        const LONG result = RegSetValueExA(opened, "Tolvane", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                           static_cast<DWORD>(text.size() + 1));
+        RegCloseKey(opened);
+        return result == ERROR_SUCCESS;
+    }
+    // The text of "Tolvane" under subKey, or "<missing>".
+    std::string Read(const char* subKey) const
+    {
+        char text[512] = "";
+        DWORD size = sizeof(text) - 1;
+        HKEY opened = nullptr;
+        if (RegOpenKeyExA(key_, subKey, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+            return "<missing>";
+        const LONG result = RegQueryValueExA(opened, "Tolvane", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(opened);
+        return result == ERROR_SUCCESS ? std::string(text) : "<missing>";
+    }
+
+private:
+    static void DeleteTree(HKEY parent, const std::string& name)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+            return;
+        char child[256];
+        DWORD length = sizeof(child);
+        while (RegEnumKeyExA(key, 0, child, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+            DeleteTree(key, child);
+            length = sizeof(child);
+        }
+        RegCloseKey(key);
+        RegDeleteKeyA(parent, name.c_str());
+    }
+
+    std::string name_;
+    HKEY key_ = nullptr;
+};
+
+// An installation whose Run key is missing (or cannot be written) must keep
+// the console's start at log-on where it was.
+TEST(ConsoleAutoStartMove, ValueStaysUnderRunServicesUntilRunHoldsIt)
+{
+    ScratchRoot root;
+    ASSERT_NE(nullptr, root.Get());
+    const std::string command = "C:\\PROGRA~1\\HALDREX\\TOLVANE.EXE";
+    ASSERT_TRUE(root.CreateKey(kRunServices));
+    ASSERT_TRUE(root.Write(kRunServices, command));
+
+    ConsoleAutoStart::MoveToRun(root.Get());
+    EXPECT_EQ(command, root.Read(kRunServices));
+    EXPECT_EQ("<missing>", root.Read(kRun));
+
+    // Once Run can be opened the value moves.
+    ASSERT_TRUE(root.CreateKey(kRun));
+    ConsoleAutoStart::MoveToRun(root.Get());
+    EXPECT_EQ(command, root.Read(kRun));
+    EXPECT_EQ("<missing>", root.Read(kRunServices));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "StandinLogFile.h"
 #include "TraceCapture.h"
 #include "WindowProbe.h"
+#include "taskvue.h"
 
 namespace {
 
@@ -135,9 +136,11 @@ TEST_F(ModuleTrackerTest, AnswersAreRecordedWaitedForAndRestartedOnlyFromProduct
     EXPECT_TRUE(trace.HasLine("FERNIX: " + Lower(scratch_.File("elsewhere\\" + outside)) +
                               " is outside the product folders, not restarted"))
         << trace.Text();
-    Sleep(300);
-    EXPECT_EQ(1u, ModuleLog("prod").Find("voraza.exe", "start").size());
-    EXPECT_EQ(1u, ModuleLog("elsewhere").Find(Lower(outside), "start").size());
+    // Every start happens inside RestartModules: a program it did not start is not running now.
+    EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("prod\\VoRaZa.EXE"))));
+    EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("elsewhere\\" + outside))));
+    EXPECT_EQ(-1, TaskvueFindProcess("voraza.exe"));
+    EXPECT_EQ(-1, TaskvueFindProcess(Lower(outside).c_str()));
 }
 
 TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
@@ -162,8 +165,9 @@ TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
     EXPECT_TRUE(ModuleLog("Prog").WaitFor(first, "start", 2));
     EXPECT_TRUE(trace.HasLine("FERNIX RunProgram[" + Lower(scratch_.File("Prog\\" + first)) + "] returned 1"))
         << trace.Text();
-    Sleep(300);
-    EXPECT_EQ(1u, ModuleLog("Prog").Find(second, "start").size());
+    // The only start happens inside RestartFirstModule: the second program is not running now.
+    EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("Prog\\" + second))));
+    EXPECT_EQ(-1, TaskvueFindProcess(Lower(second).c_str()));
 }
 
 TEST_F(ModuleTrackerTest, TableHoldsSixtyFourAnswersAndTracesTheRest)
@@ -217,6 +221,55 @@ TEST(ModuleTrackerDecision, OnlyProgramsInsideTheFoldersAreStartedAgain)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.decision, tracker.Decide(c.path)) << c.path;
+}
+
+// The console started from its Run value runs under the 8.3 short path, and the
+// replacer records it lower-cased; live.ini may name a folder either way.
+TEST(ModuleTrackerDecision, ShortAndLongFormsOfTheSameFolderMatch)
+{
+    ScratchFolder scratch("shortpath");
+    const std::string folder = scratch.File("Program Files Haldrex");
+    const std::string sibling = scratch.File("Program Files Haldrex Old");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(sibling.c_str(), nullptr));
+    const std::string program = folder + "\\Tolvane Console.exe";
+    const std::string stranger = sibling + "\\Tolvane Console.exe";
+    ASSERT_TRUE(scratch.Write("Program Files Haldrex\\Tolvane Console.exe", "program"));
+    ASSERT_TRUE(scratch.Write("Program Files Haldrex Old\\Tolvane Console.exe", "program"));
+    const auto shortForm = [](const std::string& path) {
+        char buffer[MAX_PATH] = "";
+        const DWORD length = GetShortPathNameA(path.c_str(), buffer, MAX_PATH);
+        return length > 0 && length < MAX_PATH ? std::string(buffer) : std::string();
+    };
+    const std::string shortFolder = shortForm(folder);
+    const std::string shortProgram = shortForm(program);
+    const std::string shortStranger = shortForm(stranger);
+    ASSERT_FALSE(shortProgram.empty());
+    ASSERT_NE(Lower(program), Lower(shortProgram)) << "the platform gave no short name";
+    ASSERT_EQ(std::string::npos, Lower(shortProgram).find(Lower(folder)));
+
+    using Decision = ModuleTracker::RestartDecision;
+    const struct {
+        const char* name;
+        std::string folder;
+        std::string path;
+        Decision decision;
+    } cases[] = {
+        {"short program, long folder", folder, Lower(shortProgram), Decision::Restart},
+        {"short program, long folder with trailing backslashes", folder + "\\\\", Lower(shortProgram),
+         Decision::Restart},
+        {"long program, short folder", shortFolder, Lower(program), Decision::Restart},
+        {"both short", shortFolder, Lower(shortProgram), Decision::Restart},
+        {"other folder of the same start", folder, Lower(shortStranger), Decision::OutsideFolders},
+        {"program that no longer exists", folder, Lower(folder + "\\gone.exe"), Decision::Restart},
+        {"short name of a program that no longer exists", folder, Lower(shortFolder + "\\gone.exe"),
+         Decision::Restart},
+    };
+    for (const auto& c : cases) {
+        ModuleTracker tracker;
+        tracker.SetRestartFolders({c.folder});
+        EXPECT_EQ(c.decision, tracker.Decide(c.path)) << c.name << ": " << c.path << " in " << c.folder;
+    }
 }
 
 }  // namespace

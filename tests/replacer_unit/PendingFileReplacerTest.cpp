@@ -2,6 +2,7 @@
 // process, the platform's delayed renames and the Windows 9x rename list.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <list>
 #include <string>
 #include <vector>
 #include "LongPathFiles.h"
@@ -62,6 +63,8 @@ TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFold
     Put("tolvane.exe", "old console");
     Put("tolvane.exe.zelpnd", "new console");
     Put("a.b.c.zelpnd", "new abc");
+    Put("SETUP.INI.ZELPND", "new setup");
+    Put("readme.zelpnd.txt", "not pending");
     Put("one\\two\\three\\deep.dll", "old deep");
     Put("one\\two\\three\\deep.dll.zelpnd", "new deep");
     Put(".cache\\hidden.dll.zelpnd", "new hidden");
@@ -75,6 +78,9 @@ TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFold
     EXPECT_EQ("new abc", Read("a.b.c"));
     EXPECT_FALSE(Exists("a.b"));
     EXPECT_FALSE(Exists("a.b.c.zelpnd"));
+    EXPECT_EQ("new setup", Read("SETUP.INI"));
+    EXPECT_EQ("not pending", Read("readme.zelpnd.txt"));
+    EXPECT_FALSE(Exists("readme"));
     EXPECT_EQ("new deep", Read("one\\two\\three\\deep.dll"));
     EXPECT_FALSE(Exists("one\\two\\three\\deep.dll.zelpnd"));
     // Folders whose names start with a dot are not searched.
@@ -108,6 +114,69 @@ TEST_F(PendingFileReplacerTest, LockedTargetOnNtIsLeftToTheNextStartOfWindows)
     EXPECT_FALSE(Exists("sub\\free.dll.zelpnd"));
 }
 
+// Sources of the pending files in the order the walk must take them: those of a
+// folder in the order the file system lists them, then each subfolder's tree in
+// listing order, folders starting with a dot left out.
+std::vector<std::string> ListingOrder(const std::string& folder)
+{
+    std::vector<std::string> pending;
+    std::vector<std::string> subfolders;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return pending;
+    do {
+        const std::string path = folder + "\\" + found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            if (found.cFileName[0] != '.')
+                subfolders.push_back(path);
+        } else if (EndsWithNoCase(path, ".zelpnd")) {
+            pending.push_back(path);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    for (const std::string& subfolder : subfolders) {
+        const std::vector<std::string> inner = ListingOrder(subfolder);
+        pending.insert(pending.end(), inner.begin(), inner.end());
+    }
+    return pending;
+}
+
+std::vector<std::string> TracedMoveSources(const std::string& trace)
+{
+    std::vector<std::string> sources;
+    const std::string opening = "FERNIX: MoveFileEx(";
+    for (size_t at = trace.find(opening); at != std::string::npos; at = trace.find(opening, at + 1)) {
+        const size_t begin = at + opening.size();
+        sources.push_back(trace.substr(begin, trace.find(", ", begin) - begin));
+    }
+    return sources;
+}
+
+TEST_F(PendingFileReplacerTest, FilesOfAFolderGoBeforeItsSubfoldersDepthFirst)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    // Every target locked, so the trace names every pending file in the order taken.
+    const std::vector<std::string> targets = {"b.dll", "a.dll", "sub1\\c.dll", "sub1\\deep\\d.dll",
+                                              "sub1\\z.dll", "sub2\\e.dll", ".hidden\\h.dll"};
+    std::list<ScopedHandle> locks;
+    for (const std::string& target : targets) {
+        Put(target, "old");
+        Put(target + ".zelpnd", "new");
+        locks.emplace_back(Lock(target));
+        ASSERT_TRUE(locks.back().IsValid()) << target;
+    }
+    Put("sub2\\notes.txt", "not pending");
+    const std::vector<std::string> expected = ListingOrder(Root());
+    ASSERT_EQ(6u, expected.size());
+
+    TraceCapture trace;
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+
+    EXPECT_EQ(expected, TracedMoveSources(trace.Text())) << trace.Text();
+}
+
 TEST_F(PendingFileReplacerTest, LockedTargetOnWindows9xGoesToTheRenameList)
 {
     RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
@@ -128,6 +197,60 @@ TEST_F(PendingFileReplacerTest, LockedTargetOnWindows9xGoesToTheRenameList)
     EXPECT_EQ(scratch_.File("engine.dll"), listed);
     EXPECT_EQ(operationsBefore, renames.ReadMultiString());
     EXPECT_EQ(std::string::npos, trace.Text().find("MoveFileEx"));
+}
+
+// The pending file itself cannot be moved yet (the updater still holds it):
+// the old target must stay in place until the replacement happens.
+TEST_F(PendingFileReplacerTest, PendingFileThatCannotMoveNeverLeavesItsTargetMissing)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+    Put("engine.dll", "old engine");
+    Put("engine.dll.zelpnd", "new engine");
+    ScopedHandle lock(Lock("engine.dll.zelpnd"));
+    ASSERT_TRUE(lock.IsValid());
+
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+    EXPECT_EQ("old engine", Read("engine.dll"));
+    EXPECT_TRUE(HasRenamePair(renames.ReadMultiString(), scratch_.File("engine.dll.zelpnd"),
+                              scratch_.File("engine.dll")));
+}
+
+// Windows 9x can only delete and then move: a move that fails after the delete
+// is on the rename list, so the replacement is never lost.
+TEST_F(PendingFileReplacerTest, OnWindows9xAMoveThatFailsAfterTheDeleteIsOnTheRenameList)
+{
+    WindowsFileGuard renameList("qxinit.ini");
+    Put("engine.dll", "old engine");
+    Put("engine.dll.zelpnd", "new engine");
+    ScopedHandle lock(Lock("engine.dll.zelpnd"));
+    ASSERT_TRUE(lock.IsValid());
+
+    PendingFileReplacer replacer(false);
+    EXPECT_EQ(1, replacer.ReplacePendingFiles(Root().c_str()));
+    const std::string source = scratch_.File("engine.dll.zelpnd");
+    char listed[MAX_PATH] = "";
+    GetPrivateProfileStringA("rename", source.c_str(), "", listed, MAX_PATH, renameList.Path().c_str());
+    EXPECT_EQ(scratch_.File("engine.dll"), listed);
+}
+
+TEST_F(PendingFileReplacerTest, FolderNamedLikeAPendingFileIsNoPendingFile)
+{
+    for (const bool windowsNt : {true, false}) {
+        SCOPED_TRACE(windowsNt ? "Windows NT" : "Windows 9x");
+        WindowsFileGuard renameList("qxinit.ini");
+        Put("data", "old data");
+        Put("data.zelpnd\\inner.txt", "inside the folder");
+        Put("data.zelpnd\\inner.dll.zelpnd", "new inner");
+
+        PendingFileReplacer replacer(windowsNt);
+        EXPECT_EQ(0, replacer.ReplacePendingFiles(Root().c_str()));
+        EXPECT_EQ("old data", Read("data"));
+        EXPECT_EQ("inside the folder", Read("data.zelpnd\\inner.txt"));
+        // The folder is still searched like any other.
+        EXPECT_EQ("new inner", Read("data.zelpnd\\inner.dll"));
+        ASSERT_TRUE(DeleteFileA(scratch_.File("data.zelpnd\\inner.dll").c_str()));
+    }
 }
 
 TEST_F(PendingFileReplacerTest, PathsThatDoNotFitIn260CharactersAreSkipped)

@@ -42,6 +42,35 @@ TEST(ReplacerPath, TargetThatDoesNotFitIsRefused)
     EXPECT_STREQ("C:\\abcd", small);
 }
 
+// A buffer one short of the target and its terminator is refused; nothing is
+// written past its end (the guard bytes behind it stay).
+TEST(ReplacerPath, TargetThatFillsItsBufferExactlyIsRefused)
+{
+    const char pending[] = "C:\\abcdefg.zelpnd";   // target "C:\abcdefg", 10 characters
+    for (size_t room = 9; room <= 12; ++room) {
+        char buffer[16];
+        std::memset(buffer, '#', sizeof(buffer));
+        const bool fits = ReplacerPath::TargetOfPending(pending, buffer, room);
+        EXPECT_EQ(room >= 11, fits) << room;
+        EXPECT_STREQ(fits ? "C:\\abcdefg" : "", buffer) << room;
+        for (size_t i = room; i < sizeof(buffer); ++i)
+            EXPECT_EQ('#', buffer[i]) << room << " at " << i;
+    }
+}
+
+TEST(ReplacerPath, JoinThatFillsItsBufferExactlyIsRefused)
+{
+    for (size_t room = 6; room <= 9; ++room) {
+        char buffer[16];
+        std::memset(buffer, '#', sizeof(buffer));
+        const bool fits = ReplacerPath::Join("C:", "abcd", buffer, room);   // "C:\abcd", 7 characters
+        EXPECT_EQ(room >= 8, fits) << room;
+        EXPECT_STREQ(fits ? "C:\\abcd" : "", buffer) << room;
+        for (size_t i = room; i < sizeof(buffer); ++i)
+            EXPECT_EQ('#', buffer[i]) << room << " at " << i;
+    }
+}
+
 TEST(ReplacerPath, JoinFillsAtMost259CharactersAndNeverCuts)
 {
     struct Case {
@@ -77,6 +106,8 @@ TEST(ReplacerPath, InsideFolderComparesWholeFolderNamesIgnoringCase)
         {"c:\\program files\\haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex\\", true},
         {"c:\\program files\\haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex", true},
         {"c:\\prod\\plugins\\scan.exe", "C:\\prod", true},
+        {"c:\\prod\\scan.exe", "C:\\prod\\\\\\", true},     // several trailing backslashes
+        {"c:\\prod\\scan.exe", "C:\\prod\\\\", true},
         {"c:\\x.exe", "C:\\", true},
         {"c:\\product\\evil.exe", "C:\\prod", false},
         {"c:\\prod", "C:\\prod", false},

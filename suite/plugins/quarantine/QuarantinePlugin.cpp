@@ -13,7 +13,7 @@ class QuarantinePlugin : public SamplePlugin {
 protected:
     const char* Caption() const override { return "Quarantine"; }
     const char* Title() const override { return "Quarantine"; }
-    int HelpSection() const override { return 3; }
+    int HelpSection() const override { return 300; }
     std::unique_ptr<CPluginPage> MakePage() override
     {
         return std::unique_ptr<CPluginPage>(new CQuarantinePage(ReadItems()));

@@ -8,7 +8,7 @@ class ScannerPlugin : public SamplePlugin {
 protected:
     const char* Caption() const override { return "Scanner"; }
     const char* Title() const override { return "Virus scanner"; }
-    int HelpSection() const override { return 1; }
+    int HelpSection() const override { return 100; }
     std::unique_ptr<CPluginPage> MakePage() override { return std::unique_ptr<CPluginPage>(new CScannerPage); }
 
     int OnSignal(int code, intptr_t) override

@@ -21,7 +21,7 @@ class UpdatesPlugin : public SamplePlugin {
 protected:
     const char* Caption() const override { return "Updates"; }
     const char* Title() const override { return "Updates"; }
-    int HelpSection() const override { return 2; }
+    int HelpSection() const override { return 200; }
     std::unique_ptr<CPluginPage> MakePage() override
     {
         int backupSize = 0;

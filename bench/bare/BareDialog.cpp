@@ -1,0 +1,41 @@
+// bench_bare_dialog.exe: a plain dialog of the console's size, what the start and
+// memory figures compare the programs with. "/alloc:<MB>" first allocates and
+// touches that much private memory, so a run can show that the memory reading
+// sees it. Ends on WM_CLOSE.
+#include <windows.h>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "resource.h"
+
+namespace {
+
+INT_PTR CALLBACK BareDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_CLOSE) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+size_t AllocationBytes(const char* commandLine)
+{
+    const char* option = std::strstr(commandLine, "/alloc:");
+    if (option == nullptr)
+        return 0;
+    const long megabytes = std::strtol(option + 7, nullptr, 10);
+    return megabytes > 0 && megabytes <= 512 ? static_cast<size_t>(megabytes) << 20 : 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
+{
+    // Every page written, so it counts as private memory.
+    std::vector<char> ballast(AllocationBytes(commandLine), '\1');
+    const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_BARE), nullptr, BareDialogProc, 0);
+    return ballast.empty() || ballast.back() == '\1' ? static_cast<int>(result) : 1;
+}

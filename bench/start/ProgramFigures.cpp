@@ -1,0 +1,143 @@
+#include "ProgramFigures.h"
+#include <windows.h>
+#include <tlhelp32.h>
+#include <string>
+#include "FigureRecord.h"
+#include "Samples.h"
+#include "WatchedProcess.h"
+
+namespace {
+
+const double kMegabyte = 1048576.0;
+const DWORD kStartTimeoutMs = 30000;
+const int kRounds = 5;
+const int kBallastMb = 16;
+
+}  // namespace
+
+ProgramFigures::ProgramFigures(const std::string& programFolder, const std::string& bareDialog)
+    : programFolder_(programFolder), bareDialog_(bareDialog)
+{
+}
+
+ProgramFigures::Reading ProgramFigures::MeasureBare(const char* arguments)
+{
+    Samples start;
+    Samples memory;
+    for (int round = 0; round < kRounds; ++round) {
+        WatchedProcess bare;
+        if (!bare.Start(bareDialog_, arguments))
+            return Reading();
+        const double ms = bare.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
+        bare.WaitIdle(kStartTimeoutMs);
+        const double bytes = bare.PrivateBytes();
+        bare.Close(kStartTimeoutMs);
+        if (ms < 0.0 || bytes < 0.0)
+            return Reading();
+        start.Add(ms);
+        memory.Add(bytes);
+    }
+    Reading reading;
+    reading.startMs = start.Median();
+    reading.privateBytes = memory.Median();
+    return reading;
+}
+
+const ProgramFigures::Reading& ProgramFigures::Bare()
+{
+    if (bare_.startMs < 0.0)
+        bare_ = MeasureBare("");
+    return bare_;
+}
+
+void ProgramFigures::CheckMemoryReading()
+{
+    const char* name = "memory reading sees a 16 MB allocation of the bare dialog";
+    const Reading& plain = Bare();
+    const Reading ballast = MeasureBare(("/alloc:" + std::to_string(kBallastMb)).c_str());
+    if (plain.privateBytes < 0.0 || ballast.privateBytes < 0.0) {
+        FigureRecord::PrintMissing(name, "private bytes not readable");
+        return;
+    }
+    FigureRecord::Print(name, (ballast.privateBytes - plain.privateBytes) / kMegabyte, kBallastMb, "MB",
+                        "ratio>=0.9");
+}
+
+void ProgramFigures::ConsoleStartAndMemory()
+{
+    const char* startName = "console start to main window visible (services, 3 plug-ins) vs bare dialog";
+    const char* memoryName = "private memory after start: console with plug-ins vs bare dialog";
+    const std::string console = programFolder_ + "tolvane.exe";
+    Samples start;
+    Samples memory;
+    for (int round = 0; round < kRounds; ++round) {
+        WatchedProcess process;
+        if (!process.Start(console, ""))
+            break;
+        const double ms = process.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
+        process.WaitIdle(kStartTimeoutMs);
+        const double bytes = process.PrivateBytes();
+        WatchedProcess stop;
+        if (stop.Start(console, "/stop"))
+            stop.WaitEnd(kStartTimeoutMs);
+        process.WaitEnd(kStartTimeoutMs);
+        if (ms < 0.0 || bytes < 0.0)
+            break;
+        start.Add(ms);
+        memory.Add(bytes);
+    }
+    // The console starts the news popup; the popup's own figure needs it gone.
+    EndProcessesNamed("pellow.exe");
+    const Reading& bare = Bare();
+    if (start.Empty() || bare.startMs < 0.0) {
+        FigureRecord::PrintMissing(startName, "the console showed no main window");
+        FigureRecord::PrintMissing(memoryName, "the console showed no main window");
+        return;
+    }
+    FigureRecord::Print(startName, start.Median(), bare.startMs, "ms", "ratio<=1.3");
+    FigureRecord::Print(memoryName, memory.Median() / kMegabyte, bare.privateBytes / kMegabyte, "MB",
+                        "ratio<=1.5");
+}
+
+void ProgramFigures::ProgramMemory(const char* exe, const char* arguments, bool visible)
+{
+    const std::string name = std::string("private memory after start: ") + exe + " vs bare dialog";
+    WatchedProcess process;
+    if (!process.Start(programFolder_ + exe, arguments)) {
+        FigureRecord::PrintMissing(name.c_str(), "not started");
+        return;
+    }
+    const bool started = visible ? process.WaitVisible(0, kStartTimeoutMs) >= 0.0
+                                 : process.WaitWindow(kStartTimeoutMs) != nullptr;
+    process.WaitIdle(kStartTimeoutMs);
+    const double bytes = process.PrivateBytes();
+    // Hidden programs end on their own or are ended; dialogs are asked to close.
+    if (visible)
+        process.Close(kStartTimeoutMs);
+    const Reading& bare = Bare();
+    if (!started || bytes < 0.0 || bare.privateBytes < 0.0) {
+        FigureRecord::PrintMissing(name.c_str(), "no window or no reading");
+        return;
+    }
+    FigureRecord::Print(name.c_str(), bytes / kMegabyte, bare.privateBytes / kMegabyte, "MB", "ratio<=1.5");
+}
+
+void ProgramFigures::EndProcessesNamed(const char* exe) const
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, exe) != 0)
+            continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (process == nullptr)
+            continue;
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// Starts the programs of one program folder and measures them against the
+// bare dialog program beside this benchmark: from process creation to a
+// visible window, and private memory once the start is over.
+class ProgramFigures {
+public:
+    struct Reading {
+        double startMs = -1.0;
+        double privateBytes = -1.0;
+    };
+
+    // The console's main window is 448 dialog units wide, its service wait 186:
+    // a window this wide is the main window.
+    static const int kMainWindowMinWidth = 500;
+
+    ProgramFigures(const std::string& programFolder, const std::string& bareDialog);
+
+    // The memory reading must see memory a program deliberately holds.
+    void CheckMemoryReading();
+    void ConsoleStartAndMemory();
+    // A program's memory after its start; hidden ones are read once their window exists.
+    void ProgramMemory(const char* exe, const char* arguments, bool visible);
+
+private:
+    // Median of rounds of the bare dialog, measured once and kept.
+    const Reading& Bare();
+    Reading MeasureBare(const char* arguments);
+    void EndProcessesNamed(const char* exe) const;
+
+    std::string programFolder_;
+    std::string bareDialog_;
+    Reading bare_;
+};
