@@ -10,16 +10,12 @@ const int kScanButton = 110;
 const UINT_PTR kScanTimer = 1;
 const UINT kScanDuration = 1500;
 
-// "16.12.2026 10:45" in the user's own order of date and time.
+// "2026-12-16 10:45", local time.
 void Now(char* text, int size)
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char date[64] = "";
-    char time[64] = "";
-    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, sizeof(date));
-    GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &now, nullptr, time, sizeof(time));
-    snprintf(text, size, "%s %s", date, time);
+    snprintf(text, size, "%04d-%02d-%02d %02d:%02d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
 }
 }  // namespace
 
