@@ -54,11 +54,17 @@ else
   sleep 12
   import -window root "$shot"
   echo "run: screenshot of the console and the news popup written to $shot"
-  # F1 in the console window, the framework's help request, opens the
-  # product's help file as the help button does.
+  # The help button (dialog units 424, 2, 10 by 10 of 448 by 299), clicked as
+  # a user does, then F1, the framework's help request: both open the
+  # product's help file.
   window=$(xdotool search --name '^Haldrex v4\.0$' | head -1)
-  [ -n "$window" ] && xdotool windowfocus --sync "$window" key F1 || true
-  for _ in $(seq 50); do [ -s "${viewer%.exe}.log" ] && break; sleep 0.1; done
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH * 429 / 448)) $((HEIGHT * 7 / 299)) click 1 || true
+    for _ in $(seq 50); do [ -s "${viewer%.exe}.log" ] && break; sleep 0.1; done
+    xdotool key F1 || true
+    for _ in $(seq 50); do [ "$(wc -l < "${viewer%.exe}.log" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+  fi
   "$WINE_LOADER" "$stage/tolvane.exe" /stop || true
   wait "$console" || true
 fi
