@@ -25,13 +25,25 @@ cmake --build "$HALDREX_RUN_BUILD_DIR" --target stage >/dev/null
 cp "$HALDREX_RUN_BUILD_DIR/bin/standin_service.exe" "$stage/"
 echo "run: program folder $stage"
 
+# The help viewer: Wine's own cannot draw the pages here (no HTML engine is
+# installed), so for the demo a recorder outside the program folder is the open
+# command of compiled help files and writes down what it is asked to open.
+viewer="$HALDREX_RUN_BUILD_DIR/demo-viewer/viewer.exe"
+mkdir -p "$(dirname "$viewer")"
+cp "$HALDREX_RUN_BUILD_DIR/bin/help_viewer_recorder.exe" "$viewer"
+rm -f "${viewer%.exe}.log"
+help_open_command='HKCR\chm.file\shell\open\command'
+set_help_viewer() { "$WINE_LOADER" reg add "$help_open_command" /ve /d "$1" /f >/dev/null 2>&1 || true; }
+
 had_display=${DISPLAY:-}
 stop_all() {
   "$WINE_LOADER" "$stage/standin_service.exe" stop >/dev/null 2>&1 || true
+  set_help_viewer '"C:\windows\hh.exe" "%1"'
   session_stop
 }
 trap stop_all EXIT
 session_start
+set_help_viewer "\"Z:${viewer//\//\\}\" \"%1\""
 "$WINE_LOADER" "$stage/standin_service.exe" &
 for _ in $(seq 100); do grep -qs " start " "$stage/services.log" && break; sleep 0.1; done
 # The news popup with the sample item, in test mode so that it shows within
@@ -48,8 +60,23 @@ else
   sleep 12
   import -window root "$shot"
   echo "run: screenshot of the console and the news popup written to $shot"
+  # The help button (dialog units 424, 2, 10 by 10 of 448 by 299), clicked as
+  # a user does, then F1, the framework's help request: both open the
+  # product's help file.
+  window=$(xdotool search --name '^Haldrex v4\.0$' | head -1)
+  if [ -n "$window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH * 429 / 448)) $((HEIGHT * 7 / 299)) click 1 || true
+    for _ in $(seq 50); do [ -s "${viewer%.exe}.log" ] && break; sleep 0.1; done
+    xdotool key F1 || true
+    for _ in $(seq 50); do [ "$(wc -l < "${viewer%.exe}.log" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.1; done
+  fi
   "$WINE_LOADER" "$stage/tolvane.exe" /stop || true
   wait "$console" || true
 fi
 kill "$popup" 2>/dev/null || true
 wait "$popup" 2>/dev/null || true
+if [ -s "${viewer%.exe}.log" ]; then
+  echo "run: the help viewer was asked to open:"
+  cut -f1 "${viewer%.exe}.log"
+fi
