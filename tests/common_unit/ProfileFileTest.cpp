@@ -56,6 +56,7 @@ const std::string kSettings = Crlf({
     "a=",
     "ab=",
     "#hash = 5",
+    "=lead = 7",
     "  ;comment = 9",
     "Dup = first",
     "Dup = second",
@@ -101,6 +102,8 @@ TEST_F(ProfileFileTest, StringReadsFollowTheLineRules)
         {"Settings", "a", -2, nullptr},                 // "a=" is no key line
         {"Settings", "ab", 1, ""},                      // empty value
         {"Settings", "#hash", 1, "5"},                  // '#' starts no comment
+        {"Settings", "=lead", 1, "7"},                  // the "=" that counts stands second or later
+        {"Settings", "", -2, nullptr},
         {"Settings", ";comment", -2, nullptr},
         {"Settings", "Dup", 1, "first"},
         {"Settings", "Ref", 1, "from other"},
