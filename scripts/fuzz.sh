@@ -3,6 +3,7 @@
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 #   bash scripts/fuzz.sh [seconds [target]]  runs each target (or one) for that long (default 120)
 #   bash scripts/fuzz.sh --replay            runs each target once over its corpus (the test command's check)
+# HALDREX_FUZZ_JOBS=N runs N targets at once.
 # New inputs collect in $HALDREX_BUILD_DIR/fuzz/corpus/<target>; a finding is
 # written to $HALDREX_BUILD_DIR/fuzz/findings/<target>/ and fails the run.
 # Once it is mended, copy the finding into tests/native/fuzz/corpus/<target>/.
@@ -29,33 +30,49 @@ seeds() {
   echo "$dir"
 }
 
+# One target: replays its corpus, or fuzzes it for $mode seconds and prints
+# its last status line (executions, coverage, speed). Fails on a finding.
+fuzz_one() {
+  local target=$1 program="$build/fuzz_$1" seed_dir dict=tests/native/fuzz/$1.dict
+  seed_dir=$(seeds "$target")
+  local dict_option=()
+  [ -f "$dict" ] && dict_option=(-dict="$dict")
+  if [ "$mode" = --replay ]; then
+    "$program" -runs=0 -artifact_prefix="$build/" "$seed_dir" >"$build/$target.log" 2>&1 && return 0
+    echo "fuzz: $target fails on its corpus:"; tail -n 30 "$build/$target.log"; return 1
+  fi
+  local corpus="$build/corpus/$target" findings="$build/findings/$target" failed=0
+  mkdir -p "$corpus" "$findings"
+  "$program" -max_total_time="$mode" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "${dict_option[@]}" -artifact_prefix="$findings/" "$corpus" "$seed_dir" >"$build/$target.log" 2>&1 || failed=1
+  echo "fuzz: $target: $(grep -E '^#[0-9]+' "$build/$target.log" | tail -n 1 || true)"
+  if ls "$findings"/* >/dev/null 2>&1; then
+    echo "fuzz: $target FOUND: $(ls "$findings")"; grep -m 3 -E 'ERROR|runtime error|abort|^[a-z].*:' "$build/$target.log" || true
+    failed=1
+  fi
+  return "$failed"
+}
+
+# HALDREX_FUZZ_JOBS targets run side by side (default 1: one after another).
+jobs=${HALDREX_FUZZ_JOBS:-1}
 status=0
+running=0
 while read -r target; do
   [ -n "$target" ] || continue
   [ -z "$only" ] || [ "$only" = "$target" ] || continue
-  program="$build/fuzz_$target"
-  seed_dir=$(seeds "$target")
-  dict=tests/native/fuzz/$target.dict
-  dict_option=()
-  [ -f "$dict" ] && dict_option=(-dict="$dict")
-  if [ "$mode" = --replay ]; then
-    if ! "$program" -runs=0 -artifact_prefix="$build/" "$seed_dir" >"$build/$target.log" 2>&1; then
-      echo "fuzz: $target fails on its corpus:"; tail -n 30 "$build/$target.log"; status=1
-    fi
+  if [ "$jobs" -le 1 ]; then
+    fuzz_one "$target" || status=1
     continue
   fi
-  corpus="$build/corpus/$target" findings="$build/findings/$target"
-  mkdir -p "$corpus" "$findings"
-  if ! "$program" -max_total_time="$mode" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      "${dict_option[@]}" -artifact_prefix="$findings/" "$corpus" "$seed_dir" >"$build/$target.log" 2>&1; then
-    status=1
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
   fi
-  # The last status line: executions, coverage and speed.
-  summary=$(grep -E '^#[0-9]+' "$build/$target.log" | tail -n 1 || true)
-  echo "fuzz: $target: $summary"
-  if ls "$findings"/* >/dev/null 2>&1; then
-    echo "fuzz: $target FOUND: $(ls "$findings")"; grep -m 3 -E 'ERROR|runtime error|abort|^[a-z].*:' "$build/$target.log" || true
-    status=1
-  fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done < "$build/targets.txt"
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
 exit "$status"
