@@ -57,6 +57,7 @@ const std::string kSettings = Crlf({
     "ab=",
     "#hash = 5",
     "=lead = 7",
+    "LoneQuote = \"",
     "  ;comment = 9",
     "Dup = first",
     "Dup = second",
@@ -99,6 +100,7 @@ TEST_F(ProfileFileTest, StringReadsFollowTheLineRules)
         {"Settings", "Plain", 1, "HaldrexSuite"},
         {"Settings", "Open", 1, "half open"},           // unclosed quote: opening one dropped
         {"Settings", "Close", 1, "closed\""},           // only a closing quote: kept
+        {"Settings", "LoneQuote", 1, ""},               // the quote opens and nothing follows
         {"Settings", "a", -2, nullptr},                 // "a=" is no key line
         {"Settings", "ab", 1, ""},                      // empty value
         {"Settings", "#hash", 1, "5"},                  // '#' starts no comment
@@ -384,6 +386,7 @@ TEST_F(ProfileFileTest, RefusedWritesLeaveTheProfileAsItWas)
         {"line longer than 1023 characters", "S", "Keep", longText.c_str(), "%s"},
         {"long line into a new section", "New", "Keep", longText.c_str(), "%s"},
         {"line end inside the value", "S", "Keep", "one\ntwo", "%s"},
+        {"carriage return inside the value", "S", "Keep", "one\rtwo", "%s"},
         {"two conversions", "S", "Keep", &kZero, "%d%d"},
         {"%n", "S", "Keep", &kZero, "%n"},
         {"format that does not end in its conversion", "New", "Keep", &kZero, "%d items"},
