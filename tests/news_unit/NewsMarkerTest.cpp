@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #ifdef _WIN32
@@ -87,17 +88,28 @@ TEST_F(NewsMarkerTest, MissingMarkerRemembersNothingAndCreatesNothing)
 
 TEST_F(NewsMarkerTest, FirstNewsFileIsTakenAndItsTimeWrittenAsFourBytes)
 {
-    WriteNews("[Header]\r\nText=one\r\n", 0x5F5E1234);
-    NewsMarker marker;
-    marker.Read(marker_.c_str());
-    EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
-    EXPECT_EQ(Bytes({0x34, 0x12, 0x5E, 0x5F}), ScratchFolder::ReadBytes(marker_));
+    const struct {
+        int32_t time;
+        std::string marker;
+    } cases[] = {
+        {0x5F5E1234, Bytes({0x34, 0x12, 0x5E, 0x5F})},
+        {0, Bytes({0, 0, 0, 0})},  // stamped at the epoch, as some unpackers leave files
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        std::remove(marker_.c_str());
+        WriteNews("[Header]\r\nText=one\r\n", c.time);
+        NewsMarker marker;
+        marker.Read(marker_.c_str());
+        EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+        EXPECT_EQ(c.marker, ScratchFolder::ReadBytes(marker_));
 
-    // A second check, and a new run that reads the marker, find nothing new.
-    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
-    NewsMarker nextRun;
-    nextRun.Read(marker_.c_str());
-    EXPECT_FALSE(nextRun.TakeIfChanged(news_.c_str(), marker_.c_str()));
+        // A second check, and a new run that reads the marker, find nothing new.
+        EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+        NewsMarker nextRun;
+        nextRun.Read(marker_.c_str());
+        EXPECT_FALSE(nextRun.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    }
 }
 
 TEST_F(NewsMarkerTest, OnlyEqualityOfTimesCounts)
