@@ -63,6 +63,16 @@ bool ConsoleShows(const std::string& text)
     return console != nullptr && SuiteProbe::ChildWithText(console, text) != nullptr;
 }
 
+// The updates plug-in has the second tab (Plugin0001 of tolvane.ini): a
+// screenshot of the console shows its page, old or new.
+void ShowUpdatesPage()
+{
+    const UINT kUpdatesTab = 10240 + 1;
+    DWORD_PTR ignored = 0;
+    if (const HWND console = SuiteProbe::ConsoleWindow())
+        SendMessageTimeoutA(console, WM_COMMAND, kUpdatesTab, 0, SMTO_BLOCK, 5000, &ignored);
+}
+
 class UpgradeRoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -98,6 +108,7 @@ protected:
         ASSERT_TRUE(ScratchFolderWrite("engine.dll.zelpnd", "engine 2"));
         ASSERT_TRUE(locker_.Lock({File("engine.dll")}, kRoadTime));
         RoadRecord::Step("pending: updates.dll.zelpnd (new page) and engine.dll.zelpnd (engine.dll is locked)");
+        ShowUpdatesPage();
         RoadRecord::Screenshot(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                                "-1-installed");
     }
@@ -143,6 +154,7 @@ TEST_F(UpgradeRoad, AutomaticRunBringsTheSuiteBackWithTheNewPlugin)
     EXPECT_TRUE(WindowProbe::WaitUntil([] { return ConsoleShows(NextVersion::kPageHeadline); }, kRoadTime));
     RoadRecord::Step(std::string("updates.dll replaced, engine.dll scheduled for the next start of Windows: ") +
                      (EngineScheduled(renames) ? "yes" : "no") + "; the console is back with the new page");
+    ShowUpdatesPage();
     RoadRecord::Screenshot("Automatic-2-back-with-the-new-page");
     EXPECT_EQ(nullptr, SuiteProbe::ConsoleWindow() ? SuiteProbe::ChildWithText(SuiteProbe::ConsoleWindow(),
                                                                               kInstalledPageText)
@@ -188,6 +200,7 @@ TEST_F(UpgradeRoad, PromptKeepsTheSuiteDownUntilTheRestartCarriesTheReplacementO
     EXPECT_TRUE(logOn.Wait(kRoadTime));
     EXPECT_TRUE(WindowProbe::WaitUntil([] { return ConsoleShows(NextVersion::kPageHeadline); }, kRoadTime));
     RoadRecord::Step("log-on: the console started from its Run value with the new page");
+    ShowUpdatesPage();
     RoadRecord::Screenshot("Prompt-3-after-the-restart");
 }
 
