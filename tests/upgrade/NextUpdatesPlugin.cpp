@@ -25,7 +25,7 @@ class NextUpdatesPlugin : public SamplePlugin {
 protected:
     const char* Caption() const override { return "Updates"; }
     const char* Title() const override { return "Updates (new version)"; }
-    int HelpSection() const override { return 2; }
+    int HelpSection() const override { return 200; }  // the help of the updates page, as before
     std::unique_ptr<CPluginPage> MakePage() override { return std::unique_ptr<CPluginPage>(new CNextUpdatesPage); }
 };
 
