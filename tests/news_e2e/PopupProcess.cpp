@@ -19,21 +19,28 @@ std::string TitleOf(HWND window)
 PopupProcess::PopupProcess(const NewsInstall& install, const std::string& arguments, const std::string& title)
 {
     if (!process_.Start(install.Program(), arguments)) return;
-    HWND found = nullptr;
     const DWORD id = process_.Id();
-    if (!WindowProbe::WaitUntil([&] {
-            found = WindowProbe::FindTopLevel(id);
-            return found && TitleOf(found) == title;
-        })) {
-        return;
-    }
-    // Started and waiting in its message loop.
-    WaitForInputIdle(process_.Handle(), 10000);
-    DWORD_PTR result = 0;
-    if (SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) dialog_ = found;
+    // Started and waiting in its message loop. A window that does not answer
+    // belongs to an ended popup that Wine has not cleared yet, under an id it
+    // may already have given again: the search goes on.
+    WindowProbe::WaitUntil([&] {
+        const HWND found = WindowProbe::FindTopLevel(id);
+        if (!found || TitleOf(found) != title) return false;
+        WaitForInputIdle(process_.Handle(), 10000);
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) return false;
+        dialog_ = found;
+        return true;
+    });
 }
 
-PopupProcess::~PopupProcess() { process_.Kill(); }
+// The next test's popup must not meet this one's window.
+PopupProcess::~PopupProcess()
+{
+    const DWORD id = process_.Id();
+    process_.Kill();
+    WindowProbe::WaitUntil([&] { return WindowProbe::FindTopLevel(id) == nullptr; });
+}
 
 void PopupProcess::Check(UINT_PTR timer) const
 {
