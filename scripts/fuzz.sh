@@ -45,7 +45,7 @@ fuzz_one() {
   mkdir -p "$corpus" "$findings"
   "$program" -max_total_time="$mode" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "${dict_option[@]}" -artifact_prefix="$findings/" "$corpus" "$seed_dir" >"$build/$target.log" 2>&1 || failed=1
-  echo "fuzz: $target: $(grep -E '^#[0-9]+' "$build/$target.log" | tail -n 1 || true)"
+  echo "fuzz: $target: $(grep -a -E '^#[0-9]+' "$build/$target.log" | tail -n 1 || true)"
   # A slow unit is only a report, and on a busy machine often the machine's:
   # it is listed, not failed on. Crashes, leaks, timeouts and memory outs fail.
   if ls "$findings"/slow-unit-* >/dev/null 2>&1; then
@@ -53,7 +53,7 @@ fuzz_one() {
   fi
   if ls "$findings"/* 2>/dev/null | grep -qv '/slow-unit-'; then
     echo "fuzz: $target FOUND: $(ls "$findings" | grep -v '^slow-unit-')"
-    grep -m 3 -E 'ERROR|runtime error|abort|^[a-z].*:' "$build/$target.log" || true
+    grep -a -m 3 -E 'ERROR|runtime error|abort|^[a-z].*:' "$build/$target.log" || true
     failed=1
   fi
   return "$failed"
