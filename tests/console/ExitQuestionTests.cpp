@@ -72,13 +72,19 @@ TEST_F(ExitQuestion, ShowsItsTextsAndSwitchesTheTrayMenuOffWhileOpen)
     PostMessageA(GetDlgItem(question, IDCANCEL), BM_CLICK, 0, 0);
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindow(question); }));
 
-    // The menu is back.
-    PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
+    // The menu is back. Under Wine a late change of the active window after the
+    // question closed can end a menu as it opens, so a right click that shows
+    // none is repeated; a menu that stays switched off never shows.
     HWND menu = nullptr;
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] {
-        menu = WindowProbe::FindTopLevel(install.Console().Id(), "#32768");
-        return menu && IsWindowVisible(menu);
-    }));
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
+        opened = WindowProbe::WaitUntil([&] {
+            menu = WindowProbe::FindTopLevel(install.Console().Id(), "#32768");
+            return menu && IsWindowVisible(menu);
+        }, 4000);
+    }
+    ASSERT_TRUE(opened);
     PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 

@@ -122,7 +122,16 @@ protected:
     }
 
     // Lets the console paint everything it has left to paint.
-    void Painted() const { RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    // The console has painted what it changed, and the screen shows it.
+    void Painted() const
+    {
+        RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+        RECT window;
+        GetWindowRect(main, &window);
+        ScreenImage::WaitUntilStill(window);
+    }
 
     PanelState State() const
     {

@@ -87,3 +87,16 @@ COLORREF ScreenImage::Pixel(int x, int y)
     ReleaseDC(nullptr, screen);
     return color;
 }
+
+bool ScreenImage::WaitUntilStill(const RECT& area, DWORD timeout)
+{
+    const DWORD start = GetTickCount();
+    ScreenImage previous(area);
+    for (;;) {
+        Sleep(80);
+        ScreenImage current(area);
+        if (current.SameAs(previous)) return true;
+        if (GetTickCount() - start > timeout) return false;
+        previous = std::move(current);
+    }
+}

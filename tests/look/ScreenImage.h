@@ -23,6 +23,10 @@ public:
 
     // One pixel straight from the screen.
     static COLORREF Pixel(int x, int y);
+    // Waits until the rectangle stops changing: what a window drew reaches the
+    // screen a moment after its painting ended. False when it still changes
+    // after the timeout.
+    static bool WaitUntilStill(const RECT& area, DWORD timeout = 10000);
 
 private:
     RECT area_;

@@ -57,15 +57,7 @@ void PopupProcess::WaitUntilSettled() const
 {
     DWORD_PTR result = 0;
     SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-    const RECT window = WindowRect();
-    ScreenImage previous(window);
-    WindowProbe::WaitUntil([&] {
-        Sleep(80);
-        ScreenImage current(window);
-        const bool same = current.SameAs(previous);
-        previous = std::move(current);
-        return same;
-    });
+    ScreenImage::WaitUntilStill(WindowRect());
 }
 
 RECT PopupProcess::WindowRect() const
