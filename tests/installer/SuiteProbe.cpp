@@ -4,50 +4,60 @@
 
 namespace SuiteProbe {
 
+namespace {
+
+struct ConsoleSearch {
+    DWORD processId;
+    UINT message;
+    HWND found;
+};
+
+// Enumeration callbacks are stdcall on i686, which a lambda cannot be.
+BOOL CALLBACK AnswersAsConsole(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<ConsoleSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    DWORD_PTR answer = 0;
+    if ((search->processId == 0 || owner == search->processId) &&
+        SendMessageTimeoutA(window, search->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &answer) &&
+        answer == search->message) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct TextSearch {
+    const std::string* text;
+    HWND found;
+};
+
+BOOL CALLBACK HasText(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<TextSearch*>(data);
+    char buffer[512] = "";
+    GetWindowTextA(window, buffer, sizeof(buffer));
+    if (*search->text == buffer) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
 HWND ConsoleWindow(DWORD processId)
 {
-    struct Search {
-        DWORD processId;
-        UINT message;
-        HWND found;
-    } search{processId, RegisterWindowMessageA("TOLVANEFindConsole"), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            DWORD_PTR answer = 0;
-            if ((search->processId == 0 || owner == search->processId) &&
-                SendMessageTimeoutA(window, search->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &answer) &&
-                answer == search->message) {
-                search->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ConsoleSearch search{processId, RegisterWindowMessageA("TOLVANEFindConsole"), nullptr};
+    EnumWindows(AnswersAsConsole, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 HWND ChildWithText(HWND parent, const std::string& text)
 {
-    struct Search {
-        const std::string* text;
-        HWND found;
-    } search{&text, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            char buffer[512] = "";
-            GetWindowTextA(window, buffer, sizeof(buffer));
-            if (*search->text == buffer) {
-                search->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TextSearch search{&text, nullptr};
+    EnumChildWindows(parent, HasText, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
