@@ -1,5 +1,4 @@
 #include "ConsoleInstall.h"
-#include <sstream>
 #include <ServiceLinkView.h>
 #include <StandinLogFile.h>
 #include <SuiteNames.h>
@@ -45,18 +44,6 @@ BOOL CALLBACK FindOtherDialog(HWND hwnd, LPARAM parameter)
         return FALSE;
     }
     return TRUE;
-}
-
-std::vector<std::string> ReadLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -166,7 +153,7 @@ bool ConsoleInstall::StopConsole()
 
 std::vector<std::string> ConsoleInstall::PluginLog(const std::string& subfolder) const
 {
-    return ReadLines(folder.Read(subfolder.empty() ? "plugins.log" : subfolder + "\\plugins.log"));
+    return folder.ReadLines(subfolder.empty() ? "plugins.log" : subfolder + "\\plugins.log");
 }
 
 size_t ConsoleInstall::NewsStarts() const

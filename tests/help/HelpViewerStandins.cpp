@@ -1,6 +1,5 @@
 #include "HelpViewerStandins.h"
 #include <tlhelp32.h>
-#include <sstream>
 #include <WindowProbe.h>
 
 namespace {
@@ -14,18 +13,6 @@ std::string HelpFileType()
         return "chm.file";
     }
     return type;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-    }
-    return lines;
 }
 
 }  // namespace
@@ -50,7 +37,7 @@ std::vector<std::string> HelpViewerStandins::WaitForLines(const std::string& log
 {
     std::vector<std::string> lines;
     WindowProbe::WaitUntil([&] {
-        lines = Lines(folder_.Read(log));
+        lines = folder_.ReadLines(log);
         return lines.size() >= count;
     });
     return lines;

@@ -70,3 +70,15 @@ std::string ScratchFolder::Read(const std::string& name) const
     bytes << file.rdbuf();
     return bytes.str();
 }
+
+std::vector<std::string> ScratchFolder::ReadLines(const std::string& name) const
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(Read(name));
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}

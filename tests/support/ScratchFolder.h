@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // A fresh folder for one test, removed with everything in it at the end.
 class ScratchFolder {
@@ -16,6 +17,8 @@ public:
     bool CopyFromBuild(const std::string& name, const std::string& targetName = "") const;
     bool Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
+    // The file's non-empty lines, without their line ends (a log of a stand-in).
+    std::vector<std::string> ReadLines(const std::string& name) const;
 
     static std::string BuildFolder();
     static void RemoveTree(const std::string& path);
