@@ -5,6 +5,7 @@
 #include <CControlSkinHook.h>
 #include <InstanceMutex.h>
 #include <LangStrings.h>
+#include <ProgramFolder.h>
 #include <ProfileFile.h>
 #include <SuiteNames.h>
 #include <TraceLog.h>
@@ -25,11 +26,9 @@ void CopyBounded(char* target, size_t capacity, const char* text)
 
 void ComputePaths(ConsoleValues* values)
 {
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;  // no room for a usable folder
-    if (char* slash = strrchr(path, '\\')) slash[1] = '\0';
-    CopyBounded(values->programFolder, sizeof(values->programFolder), path);
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) return;  // no room for a usable folder
+    CopyBounded(values->programFolder, sizeof(values->programFolder), folder.c_str());
     // A settings path that would not fit stays empty rather than naming another file.
     if (strlen(values->programFolder) + strlen("tolvane.ini") < sizeof(values->settingsPath)) {
         snprintf(values->settingsPath, sizeof(values->settingsPath), "%stolvane.ini", values->programFolder);

@@ -1,16 +1,10 @@
 #include "NewsPaths.h"
 #include <cstdio>
-#include <cstring>
+#include <ProgramFolder.h>
 
 CString NewsPaths::ProgramFolder()
 {
-    char path[MAX_PATH] = "";
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return CString();
-    char* slash = std::strrchr(path, '\\');
-    if (!slash) return CString();
-    slash[1] = '\0';
-    return CString(path);
+    return CString(::ProgramFolder().c_str());
 }
 
 bool NewsPaths::Join(const char* folder, const char* name, char (&path)[MAX_PATH])

@@ -5,6 +5,7 @@
 #include <CDataExchange.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
+#include <ProgramFolder.h>
 #include <TraceLog.h>
 #include "ConsoleAutoStart.h"
 #include "ReplacerMessages.h"
@@ -45,14 +46,7 @@ CUpgradeReplacerDlg::CUpgradeReplacerDlg(const char* commandLine, const Replacer
       settingsPath_(),
       programFolder_()
 {
-    // A path that fills the buffer has been cut: no folder is better than a wrong one.
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) {
-        if (char* slash = std::strrchr(path, '\\'))
-            slash[1] = '\0';
-        std::snprintf(programFolder_, sizeof(programFolder_), "%s", path);
-    }
+    std::snprintf(programFolder_, sizeof(programFolder_), "%s", ProgramFolder().c_str());
 
     ReplacerFlow::Setup setup;
     setup.options = ReplacerOptions::Parse(commandLine);

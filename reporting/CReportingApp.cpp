@@ -1,6 +1,6 @@
 #include "CReportingApp.h"
-#include <cstring>
 #include <CControlSkinHook.h>
+#include <ProgramFolder.h>
 #include "CReportingDlg.h"
 
 namespace {
@@ -9,14 +9,10 @@ CReportingApp theApp;
 
 CString CReportingApp::SettingsPath()
 {
-    // A cut path would name another file: then there are no settings.
-    char path[MAX_PATH] = "";
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return CString();
-    char* slash = std::strrchr(path, '\\');
-    if (!slash) return CString();
-    slash[1] = '\0';
-    CString settings = CString(path) + "tolvane.ini";
+    // Without a folder there are no settings.
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) return CString();
+    CString settings = CString(folder.c_str()) + "tolvane.ini";
     return settings.GetLength() < MAX_PATH ? settings : CString();
 }
 
