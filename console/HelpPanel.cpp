@@ -9,6 +9,7 @@
 #include <CWnd.h>
 #include <ExpandEscapes.h>
 #include <LangStrings.h>
+#include <ProgramLauncher.h>
 #include <TraceLog.h>
 #include "resource.h"
 
@@ -195,13 +196,7 @@ void HelpPanel::MoreHelp() const
     const int length = snprintf(commandLine, sizeof(commandLine), "hh.exe its:%s%s\\%s::/%s", programFolder_.c_str(),
                                 helpDir, helpFile, topic);
     if (length < 0 || length >= static_cast<int>(sizeof(commandLine))) return;
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof(startup));
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION viewer;
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &viewer)) return;
-    CloseHandle(viewer.hThread);
-    CloseHandle(viewer.hProcess);
+    ProgramLauncher::Start(nullptr, commandLine);
 }
 
 void HelpPanel::OpenHelpFile() const

@@ -5,7 +5,8 @@
 #include "BuildPurchaseUrl.h"
 #include "CNewsDlg.h"
 #include "EnableNewsSetting.h"
-#include "NewsPaths.h"
+#include <PathJoin.h>
+#include <ProgramFolder.h>
 #include "resource.h"
 
 namespace {
@@ -29,9 +30,9 @@ bool CNewsApp::ActivateRunningPopup() const
 
 BOOL CNewsApp::InitInstance()
 {
-    values_.programFolder = NewsPaths::ProgramFolder();
+    values_.programFolder = CString(ProgramFolder().c_str());
     char textsPath[MAX_PATH];
-    if (NewsPaths::Join(values_.programFolder, "pellow.ini", textsPath))
+    if (PathJoin::Join(values_.programFolder, "pellow.ini", textsPath))
         texts_.reset(ProfileFile::Load(textsPath));
     values_.texts = texts_.get();
 

@@ -1,5 +1,5 @@
 #include "EnableNewsSetting.h"
-#include "NewsPaths.h"
+#include <PathJoin.h>
 
 namespace {
 const char kSection[] = "Settings";
@@ -7,7 +7,7 @@ const char kKey[] = "EnableNews";
 }  // namespace
 
 EnableNewsSetting::EnableNewsSetting(const char* programFolder)
-    : path_(), usable_(NewsPaths::Join(programFolder, "tolvane.ini", path_))
+    : path_(), usable_(PathJoin::Join(programFolder, "tolvane.ini", path_))
 {
 }
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 #include <CLinkLabel.h>
-#include "NewsPaths.h"
+#include <PathJoin.h>
 
 #ifndef HALDREX_ENGINE_VENDOR_ADDRESS
 #error "HALDREX_ENGINE_VENDOR_ADDRESS, the default news link, is a build setting"
@@ -13,9 +13,9 @@ const char NewsSource::kDefaultText[] = "Haldrex Virus Information";
 NewsSource::NewsSource(const char* programFolder)
     : usable_(false), newsPath_(), picturePath_(), markerPath_(), picture_(nullptr), pictureControl_(nullptr)
 {
-    usable_ = NewsPaths::Join(programFolder, "news.txt", newsPath_) &&
-              NewsPaths::Join(programFolder, "news.bmp", picturePath_) &&
-              NewsPaths::Join(programFolder, "pellow.dat", markerPath_);
+    usable_ = PathJoin::Join(programFolder, "news.txt", newsPath_) &&
+              PathJoin::Join(programFolder, "news.bmp", picturePath_) &&
+              PathJoin::Join(programFolder, "pellow.dat", markerPath_);
 }
 
 NewsSource::~NewsSource() { FreePicture(); }

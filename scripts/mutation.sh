@@ -12,7 +12,6 @@ root=$(pwd)
 work="${HALDREX_BUILD_DIR:-$root/build}/mutation"
 list=tests/native/mutation/mutations.txt
 pattern=${1:-}
-tests=(common_native_tests rules_native_tests reporting_native_tests news_native_tests)
 
 # The sources as they stand in the working tree, tracked files only.
 rm -rf "$work/src"
@@ -23,10 +22,7 @@ src="$work/src"
 build() { cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 </dev/null; }
 # True when every test program passes; a hang counts as a failure.
 tests_pass() {
-  local program
-  for program in "${tests[@]}"; do
-    timeout 300 "$work/build/$program" --gtest_brief=1 >"$work/test.log" 2>&1 </dev/null || return 1
-  done
+  (cd "$work/build" && ctest --timeout 300 >"$work/test.log" 2>&1 </dev/null)
 }
 
 cmake -S "$src/tests/native" -B "$work/build" >/dev/null

@@ -10,10 +10,7 @@ echo "test: running $HALDREX_RUN_BUILD_NAME, because $HALDREX_WINE_WHY"
 # The portable core, built natively with the address and undefined-behaviour sanitizers.
 cmake -S tests/native -B "$HALDREX_BUILD_DIR/native" >/dev/null
 cmake --build "$HALDREX_BUILD_DIR/native" -j"$(nproc)"
-"$HALDREX_BUILD_DIR/native/common_native_tests" --gtest_brief=1
-"$HALDREX_BUILD_DIR/native/rules_native_tests" --gtest_brief=1
-"$HALDREX_BUILD_DIR/native/reporting_native_tests" --gtest_brief=1
-"$HALDREX_BUILD_DIR/native/news_native_tests" --gtest_brief=1
+(cd "$HALDREX_BUILD_DIR/native" && ctest --output-on-failure --no-tests=error)
 # Every fuzz target once over its corpus: the seeds and every finding mended so far.
 bash scripts/fuzz.sh --replay
 

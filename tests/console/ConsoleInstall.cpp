@@ -7,7 +7,6 @@
 namespace {
 
 const UINT kFindConsole = RegisterWindowMessageA(SuiteNames::kFindConsoleMessage);
-const UINT kConsoleSignal = WM_USER + 101;
 
 struct WindowSearch {
     DWORD processId;
@@ -164,7 +163,7 @@ size_t ConsoleInstall::NewsStarts() const
 LRESULT ConsoleInstall::Signal(int code, LPARAM data) const
 {
     DWORD_PTR result = 0xDEAD;
-    SendMessageTimeoutA(MainWindow(), kConsoleSignal, code, data, SMTO_BLOCK, 5000, &result);
+    SendMessageTimeoutA(MainWindow(), SuiteNames::kConsoleSignalMessage, code, data, SMTO_BLOCK, 5000, &result);
     return static_cast<LRESULT>(result);
 }
 

@@ -15,7 +15,6 @@ namespace {
 const UINT kFindConsole = RegisterWindowMessageA(SuiteNames::kFindConsoleMessage);
 const UINT kSignalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
 const UINT kSignalIn = RegisterWindowMessageA(SuiteNames::kSignalInMessage);
-const UINT kConsoleSignal = WM_USER + 101;
 
 class ConsoleFolder : public ::testing::Test {
 protected:
@@ -72,7 +71,7 @@ private:
 LRESULT SendSignal(HWND console, int code, LPARAM data)
 {
     DWORD_PTR result = 0xDEAD;
-    SendMessageTimeoutA(console, kConsoleSignal, code, data, SMTO_BLOCK, 5000, &result);
+    SendMessageTimeoutA(console, SuiteNames::kConsoleSignalMessage, code, data, SMTO_BLOCK, 5000, &result);
     return static_cast<LRESULT>(result);
 }
 
@@ -186,8 +185,8 @@ TEST_F(ConsoleFolder, SignalsFromAnotherProcessGetPlainNumberCodesOnly)
     for (const Case& c : cases) EXPECT_EQ(c.expected, SendSignal(window, c.code, c.data)) << "code " << c.code;
 
     // Posted, the address codes touch nothing either; the console keeps running.
-    PostMessageA(window, kConsoleSignal, 39, 0x10);
-    PostMessageA(window, kConsoleSignal, 17, 0x10);
+    PostMessageA(window, SuiteNames::kConsoleSignalMessage, 39, 0x10);
+    PostMessageA(window, SuiteNames::kConsoleSignalMessage, 17, 0x10);
     EXPECT_EQ(1, SendSignal(window, 100, 0));
     EXPECT_TRUE(install.Console().Running());
 

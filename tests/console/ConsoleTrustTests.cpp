@@ -10,6 +10,7 @@
 #include <ScratchFolder.h>
 #include <WindowProbe.h>
 #include "ConsoleInstall.h"
+#include "SuiteNames.h"
 #include "SignalSender.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 const UINT kFindConsole = RegisterWindowMessageA("TOLVANEFindConsole");
 const UINT kSignalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
 const UINT kSignalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
-const UINT kConsoleSignal = WM_USER + 101;
 const int kBackupSizeCode = 38;
 const int kAutoStartCode = 39;
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -104,17 +104,17 @@ TEST_F(ForeignSignals, EveryWayOfDeliveryIsRefused)
 {
     for (int code : {kAutoStartCode, kBackupSizeCode}) {
         DWORD_PTR answer = 0xDEAD;
-        ASSERT_TRUE(SendMessageTimeoutA(window, kConsoleSignal, code, consoleAddress, SMTO_BLOCK, 5000, &answer));
+        ASSERT_TRUE(SendMessageTimeoutA(window, SuiteNames::kConsoleSignalMessage, code, consoleAddress, SMTO_BLOCK, 5000, &answer));
         EXPECT_EQ(0u, answer) << code;
         ExpectRefused("SendMessage");
 
-        ASSERT_TRUE(SendNotifyMessageA(window, kConsoleSignal, code, consoleAddress));
+        ASSERT_TRUE(SendNotifyMessageA(window, SuiteNames::kConsoleSignalMessage, code, consoleAddress));
         ExpectRefused("SendNotifyMessage");
 
-        ASSERT_TRUE(SendMessageCallbackA(window, kConsoleSignal, code, consoleAddress, IgnoreAnswer, 0));
+        ASSERT_TRUE(SendMessageCallbackA(window, SuiteNames::kConsoleSignalMessage, code, consoleAddress, IgnoreAnswer, 0));
         ExpectRefused("SendMessageCallback");
 
-        ASSERT_TRUE(PostMessageA(window, kConsoleSignal, code, consoleAddress));
+        ASSERT_TRUE(PostMessageA(window, SuiteNames::kConsoleSignalMessage, code, consoleAddress));
         ExpectRefused("PostMessage");
     }
 }
@@ -131,7 +131,7 @@ TEST_F(ForeignSignals, PostedDuringTheSystemMenuIsRefused)
     })) << "the system menu did not open";
 
     for (int code : {kAutoStartCode, kBackupSizeCode})
-        ASSERT_TRUE(PostMessageA(window, kConsoleSignal, code, consoleAddress));
+        ASSERT_TRUE(PostMessageA(window, SuiteNames::kConsoleSignalMessage, code, consoleAddress));
     // Posted messages are taken in order: once this one has closed the menu, its
     // loop has dispatched the signals.
     ASSERT_TRUE(PostMessageA(window, WM_CANCELMODE, 0, 0));

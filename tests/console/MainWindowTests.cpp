@@ -8,6 +8,7 @@
 #include <ScreenImage.h>
 #include <WindowProbe.h>
 #include "ConsoleInstall.h"
+#include "SuiteNames.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(MainWindow, EscapeAndEnterDoNothing)
     PostMessageA(main, WM_KEYDOWN, VK_RETURN, 0);
     PostMessageA(GetDlgItem(main, ConsoleInstall::kFirstTab), WM_KEYDOWN, VK_ESCAPE, 0);
     // A marker posted after the keys: once a plug-in heard it, the keys were handled.
-    PostMessageA(main, WM_USER + 101, 27, 42);
+    PostMessageA(main, SuiteNames::kConsoleSignalMessage, 27, 42);
     ASSERT_TRUE(WindowProbe::WaitUntil([&] {
         const std::vector<std::string> heard = LinesOf(install.PluginLog(), "rec_a.dll");
         return !heard.empty() && heard.back() == "27 42";

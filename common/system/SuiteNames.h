@@ -10,6 +10,9 @@ const char kSignalOutMessage[] = "QX_SIGNAL_OUT";          // a module asks the 
 const char kSignalInMessage[] = "QX_SIGNAL_IN";            // their answer: the process id
 const char kTaskbarCreatedMessage[] = "TaskbarCreated";    // the shell's taskbar came back
 
+// The console's signal message (WM_USER + 101): wParam the signal code, lParam its data.
+const unsigned int kConsoleSignalMessage = 0x0400 + 101;
+
 // Single-instance mutexes.
 const char kConsoleMutex[] = "Global\\TOLVANE-829B0B98-A977-4C10-AAA1-67D5012442DD";
 const char kReplacerMutex[] = "Global\\FERNIX-4D1D2944-5059-4bd5-8D5B-7FE163F2A62F";
