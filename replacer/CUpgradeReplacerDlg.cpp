@@ -1,4 +1,5 @@
 #include "CUpgradeReplacerDlg.h"
+#include <SuiteLook.h>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,9 +15,6 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kCaptionRed = RGB(204, 0, 0);
 
 bool IsWindowsNt()
 {
@@ -96,7 +94,7 @@ BOOL CUpgradeReplacerDlg::OnInitDialog()
 void CUpgradeReplacerDlg::ApplyLookAndTexts()
 {
     const ProfileFile* settings = settings_.get();
-    SetColors(kWhite, kBlack, kBlack, kCaptionRed, kWhite);
+    SuiteLook::ApplyColors(*this);
     SetCaption(LangStrings::LoadText(settings, "IDS_LIVE_CAPTION", IDS_LIVE_CAPTION));
     SetDlgItemText(IDC_REBOOT_TEXT, LangStrings::LoadText(settings, "IDS_MUST_REBOOT", IDS_MUST_REBOOT));
     okButton_.SetWindowText(LangStrings::LoadText(settings, "IDS_OK", IDS_OK));

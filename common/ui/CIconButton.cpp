@@ -2,7 +2,7 @@
 #include "CIconButton.h"
 #include "CDC.h"
 #include "CPen.h"
-#include "CSkinnedDialog.h"
+#include "BackgroundRequest.h"
 #include "CWinApp.h"
 
 namespace {
@@ -305,7 +305,7 @@ void CIconButton::PaintParentBackground(const RECT& clientRect)
 {
     RECT screen = clientRect;
     ClientToScreen(&screen);
-    if (CSkinnedDialog* dialog = dynamic_cast<CSkinnedDialog*>(GetParent())) dialog->PaintBackground(screen);
+    BackgroundRequest::Send(m_hWnd, screen);
 }
 
 void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
