@@ -56,6 +56,7 @@ CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
           LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE), IMAGE_ICON, 16, 16, 0))),
       largeIcon_(nullptr),
       hidden_(0),
+      tray_(*this),
       helpPanel_(*this, values_.programFolder, settings_.get())
 {
 }
@@ -63,8 +64,6 @@ CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
 CConsoleDlg::~CConsoleDlg()
 {
     if (activeConsole == this) activeConsole = nullptr;
-    CWinApp* app = CWinApp::GetApp();
-    if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     if (largeIcon_) DestroyIcon(largeIcon_);
     if (smallIcon_) DestroyIcon(smallIcon_);
 }
@@ -99,10 +98,9 @@ BOOL CConsoleDlg::OnInitDialog()
     SetIcon(largeIcon_, TRUE);
     SetIcon(largeIcon_, FALSE);
     activeConsole = this;
-    if (CWinApp* app = CWinApp::GetApp()) app->m_pMainWnd = this;
 
     hidden_ = ReadSetting("AutoMin");
-    WindowPlacementStore(CWinApp::GetApp()).Restore(*this);
+    WindowPlacementStore(values_.placementProfile).Restore(*this);
 
     if (!WaitForServices()) {
         EndDialog(IDCANCEL);
@@ -219,7 +217,7 @@ LRESULT CConsoleDlg::OnClose(WPARAM, LPARAM)
 LRESULT CConsoleDlg::OnDestroy(WPARAM, LPARAM)
 {
     plugins_.UnloadPlugins();
-    WindowPlacementStore(CWinApp::GetApp()).Save(*this);
+    WindowPlacementStore(values_.placementProfile).Save(*this);
     tray_.RemoveIcon();
     tray_.DestroyWindow();
     return Default();

@@ -18,10 +18,10 @@ const MessageMap CReportingDlg::messageMap =
     MakeMessageMap(&CSkinnedDialog::messageMap, CReportingDlg::messageEntries);
 const MessageMap* CReportingDlg::GetMessageMap() const { return &messageMap; }
 
-CReportingDlg::CReportingDlg(const char* settingsPath, CWnd* parent)
+CReportingDlg::CReportingDlg(const ReportingValues& values, CWnd* parent)
     : CSkinnedDialog(IDD_OMBRIX_DIALOG, parent),
       icon_(LoadIconA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
-      settingsPath_(settingsPath ? settingsPath : ""),
+      settingsPath_(values.settingsPath),
       settings_(ProfileFile::Load(settingsPath_))
 {
 }
