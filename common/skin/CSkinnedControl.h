@@ -31,7 +31,6 @@ public:
     void SetPreviousProc(WNDPROC previous) { previous_ = previous; }
     bool IsHot() const { return (flags_ & kHot) != 0; }
     void SetHot(bool hot);
-    int HotItem() const { return hotItem_; }
 
     // Objects alive in this process.
     static long LiveCount();
