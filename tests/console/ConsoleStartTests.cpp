@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <ChildProcess.h>
+#include <RecordingWindow.h>
 #include <ScratchFolder.h>
 #include <SuiteNames.h>
 #include <WindowProbe.h>
@@ -33,39 +34,6 @@ protected:
     }
 
     ConsoleInstall install;
-};
-
-// A hidden window of the test that records the "QX_SIGNAL_IN" answers it gets.
-class SignalReceiver {
-public:
-    SignalReceiver()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Procedure;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ConsoleTestsReceiver";
-        RegisterClassA(&wc);
-        hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance,
-                               nullptr);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~SignalReceiver() { DestroyWindow(hwnd); }
-
-    HWND hwnd = nullptr;
-    int answers = 0;
-    DWORD answeredProcess = 0;
-
-private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        auto self = reinterpret_cast<SignalReceiver*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (self && message == kSignalIn) {
-            ++self->answers;
-            self->answeredProcess = static_cast<DWORD>(wParam);
-            return 0;
-        }
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
 };
 
 LRESULT SendSignal(HWND console, int code, LPARAM data)
@@ -123,8 +91,8 @@ TEST_F(ConsoleFolder, AnswersFindMessageWithItsOwnNumber)
     GetWindowTextA(window, title, sizeof(title));
     EXPECT_STREQ("Scratch Console", title);
 
-    SignalReceiver other;
-    EXPECT_NE(kFindConsole, static_cast<UINT>(SendMessageA(other.hwnd, kFindConsole, 0, 0)));
+    RecordingWindow other(kSignalIn);
+    EXPECT_NE(kFindConsole, static_cast<UINT>(SendMessageA(other.Handle(), kFindConsole, 0, 0)));
 }
 
 TEST_F(ConsoleFolder, SecondStartBringsTheRunningConsoleBack)
@@ -154,11 +122,11 @@ TEST_F(ConsoleFolder, SignalOutIsAnsweredWithTheProcessIdThenTheConsoleEnds)
 {
     HWND window = StartConsole();
     ASSERT_NE(nullptr, window);
-    SignalReceiver receiver;
-    PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(receiver.hwnd), 0);
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return receiver.answers > 0; }));
-    EXPECT_EQ(1, receiver.answers);
-    EXPECT_EQ(install.Console().Id(), receiver.answeredProcess);
+    RecordingWindow receiver(kSignalIn);
+    PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(receiver.Handle()), 0);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return receiver.Count() > 0; }));
+    ASSERT_EQ(1, receiver.Count());
+    EXPECT_EQ(install.Console().Id(), static_cast<DWORD>(receiver.Received()[0]));
     EXPECT_TRUE(install.Console().Wait(10000));
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <ChildProcess.h>
+#include <RecordingWindow.h>
 #include <ScratchFolder.h>
 #include <WindowProbe.h>
 #include "ConsoleInstall.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-const UINT kFindConsole = RegisterWindowMessageA("TOLVANEFindConsole");
-const UINT kSignalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
-const UINT kSignalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+const UINT kFindConsole = RegisterWindowMessageA(SuiteNames::kFindConsoleMessage);
+const UINT kSignalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
+const UINT kSignalIn = RegisterWindowMessageA(SuiteNames::kSignalInMessage);
 const int kBackupSizeCode = 38;
 const int kAutoStartCode = 39;
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -139,45 +140,16 @@ TEST_F(ForeignSignals, PostedDuringTheSystemMenuIsRefused)
     ExpectRefused("PostMessage during the system menu");
 }
 
-// A top-level window of this process that counts the "QX_SIGNAL_IN" answers it gets.
-class AnswerCounter {
-public:
-    AnswerCounter()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = Procedure;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ConsoleTrustAnswerCounter";
-        RegisterClassA(&wc);
-        hwnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance,
-                               nullptr);
-    }
-    ~AnswerCounter() { DestroyWindow(hwnd); }
-
-    HWND hwnd = nullptr;
-    static int answers;
-
-private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == kSignalIn)
-            ++answers;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-};
-int AnswerCounter::answers = 0;
-
 // The broadcast handle would carry the answer to every window of the desktop.
 TEST_F(ForeignSignals, SignalOutAnswersNoBroadcast)
 {
-    AnswerCounter counter;
-    AnswerCounter::answers = 0;
+    RecordingWindow counter(kSignalIn);
     ASSERT_TRUE(PostMessageA(window, kSignalOut, reinterpret_cast<WPARAM>(HWND_BROADCAST), 0));
     EXPECT_TRUE(install.Console().Wait(10000));
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageA(&msg);
-    EXPECT_EQ(0, AnswerCounter::answers);
+    EXPECT_EQ(0, counter.Count());
 }
 
 // An asker whose thread stopped taking messages: the console answers, gives up
@@ -191,8 +163,8 @@ struct HungAsker {
 DWORD WINAPI RunHungAsker(LPVOID parameter)
 {
     auto* hung = static_cast<HungAsker*>(parameter);
-    AnswerCounter asker;
-    hung->window = asker.hwnd;
+    RecordingWindow asker(kSignalIn);
+    hung->window = asker.Handle();
     SetEvent(hung->ready);
     WaitForSingleObject(hung->release, 60000);  // hung: no message is taken meanwhile
     return 0;

@@ -1,6 +1,7 @@
 // The console's icon in the notification area, driven as the shell drives it:
 // its callback message posted to the hidden window, the menu driven with keys.
 #include <gtest/gtest.h>
+#include <SuiteNames.h>
 #include <windows.h>
 #include <string>
 #include <WindowProbe.h>
@@ -132,7 +133,7 @@ TEST_F(Tray, NotificationsOfAnotherIconAreIgnored)
 
 TEST_F(Tray, TaskbarCreatedAddsTheIconAgain)
 {
-    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    const UINT taskbarCreated = RegisterWindowMessageA(SuiteNames::kTaskbarCreatedMessage);
     DWORD_PTR ignored = 0;
     ASSERT_TRUE(SendMessageTimeoutA(main, taskbarCreated, 0, 0, SMTO_BLOCK, 5000, &ignored));
     HWND again = install.TrayWindow();

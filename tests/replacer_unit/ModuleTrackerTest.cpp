@@ -1,6 +1,7 @@
 // Recording the modules that answer the replacer's signal, waiting for them and
 // starting them again, with module stand-ins as real child processes.
 #include <gtest/gtest.h>
+#include <SuiteNames.h>
 #include <windows.h>
 #include <algorithm>
 #include <string>
@@ -48,7 +49,7 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        static const UINT signalIn = RegisterWindowMessageA("QX_SIGNAL_IN");
+        static const UINT signalIn = RegisterWindowMessageA(SuiteNames::kSignalInMessage);
         if (message == WM_NCCREATE) {
             const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
             SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -104,7 +105,7 @@ TEST_F(ModuleTrackerTest, AnswersAreRecordedWaitedForAndRestartedOnlyFromProduct
 
     ModuleTracker tracker;
     SignalWindow receiver(&tracker);
-    const UINT signalOut = RegisterWindowMessageA("QX_SIGNAL_OUT");
+    const UINT signalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
     for (const ChildProcess* child : {&consoleChild, &hangingChild, &vorazaChild, &outsideChild}) {
         HWND module = WindowProbe::FindTopLevel(child->Id(), "HaldrexStandinModule");
         ASSERT_NE(nullptr, module);
