@@ -19,7 +19,7 @@ protected:
         ScratchFolder::WriteBytes(folder_.File("fxzel.ini"), fxzel);
         return Build();
     }
-    std::string Build() { return BuildPurchaseUrl("buy", (folder_.Path() + "\\").c_str()).c_str(); }
+    std::string Build() { return BuildPurchaseUrl("buy", folder_.Path().c_str()).c_str(); }
 
     ScratchFolder folder_;
 };
