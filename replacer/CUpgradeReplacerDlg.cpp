@@ -15,6 +15,7 @@ const MessageEntry CUpgradeReplacerDlg::messageEntries[] = {
     OnMessage(WM_TIMER, &CUpgradeReplacerDlg::OnTimer),
     OnRegistered(&ReplacerMessages::SignalIn, &CUpgradeReplacerDlg::OnSignalIn),
     OnMessage(WM_ERASEBKGND, &CUpgradeReplacerDlg::OnEraseBkgnd),
+    OnMessage(WM_WINDOWPOSCHANGING, &CUpgradeReplacerDlg::OnWindowPosChanging),
 };
 const MessageMap CUpgradeReplacerDlg::messageMap =
     MakeMessageMap(&CSkinnedDialog::messageMap, CUpgradeReplacerDlg::messageEntries);
@@ -96,6 +97,15 @@ LRESULT CUpgradeReplacerDlg::OnEraseBkgnd(WPARAM wParam, LPARAM lParam)
     // The modal run shows the dialog; it goes again before anything is drawn.
     SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_HIDEWINDOW);
     return TRUE;
+}
+
+LRESULT CUpgradeReplacerDlg::OnWindowPosChanging(WPARAM, LPARAM lParam)
+{
+    // Until the prompt, not even the modal run's first show gets through: on a
+    // busy machine the moment before the erase could otherwise be seen.
+    auto position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (hidden_ != 0 && position) position->flags &= ~SWP_SHOWWINDOW;
+    return Default();
 }
 
 HWND CUpgradeReplacerDlg::FlowWindow() const { return m_hWnd; }

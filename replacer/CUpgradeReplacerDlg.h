@@ -30,6 +30,7 @@ protected:
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     LRESULT OnSignalIn(WPARAM wParam, LPARAM lParam);
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowPosChanging(WPARAM wParam, LPARAM lParam);
 
     const MessageMap* GetMessageMap() const override;
     static const MessageEntry messageEntries[];
