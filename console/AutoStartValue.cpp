@@ -1,5 +1,7 @@
 #include "AutoStartValue.h"
 #include <windows.h>
+#include <string>
+#include <AutoStartCommand.h>
 #include <SuiteNames.h>
 
 void AutoStartValue::Set(bool on)
@@ -15,8 +17,9 @@ void AutoStartValue::Set(bool on)
         DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
         DWORD shortLength = length && length < MAX_PATH ? GetShortPathNameA(path, shortPath, MAX_PATH) : 0;
         if (shortLength && shortLength < MAX_PATH) {
-            RegSetValueExA(key, SuiteNames::kAutoStartValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(shortPath),
-                           shortLength + 1);
+            const std::string text = AutoStartCommand::Text(shortPath);
+            RegSetValueExA(key, SuiteNames::kAutoStartValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>(text.size() + 1));
         }
     } else {
         RegDeleteValueA(key, SuiteNames::kAutoStartValue);

@@ -56,6 +56,7 @@ CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
           LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE), IMAGE_ICON, 16, 16, 0))),
       largeIcon_(nullptr),
       hidden_(0),
+      serviceWait_(nullptr),
       tray_(*this),
       helpPanel_(*this, values_.programFolder, settings_.get())
 {
@@ -119,7 +120,10 @@ bool CConsoleDlg::WaitForServices()
 {
     CTethraWaitDlg wait;
     wait.SetTexts(Text("IDS_STC_BTNABORT", IDS_STC_BTNABORT), Text("IDS_STC_WAITFORTETHRA", IDS_STC_WAITFORTETHRA));
-    return wait.DoModal() != IDCANCEL;
+    serviceWait_ = &wait;
+    const INT_PTR result = wait.DoModal();
+    serviceWait_ = nullptr;
+    return result != IDCANCEL;
 }
 
 void CConsoleDlg::SetUpFrame()
@@ -165,9 +169,15 @@ void CConsoleDlg::StartNewsPopupUnlessFirstTime()
         return;
     }
     // The first start after installation: the popup waits for the next start.
+    // The profile in memory was read before the service wait, which may have
+    // lasted long; other programs may have written the file since. So the file
+    // is read again now and only "FirstTime" changes in it.
     const int notAnyMore = 0;
     ProfileFile::SetValue(settings_.get(), "Settings", "FirstTime", &notAnyMore, "%d");
-    ProfileFile::Save(settings_.get());
+    ProfilePtr current(ProfileFile::Load(values_.settingsPath));
+    if (!current) return;
+    ProfileFile::SetValue(current.get(), "Settings", "FirstTime", &notAnyMore, "%d");
+    ProfileFile::Save(current.get());
 }
 
 BOOL CConsoleDlg::PreTranslateMessage(MSG* msg)
@@ -211,6 +221,10 @@ LRESULT CConsoleDlg::OnClose(WPARAM, LPARAM)
 {
     TraceLog::Write("TOLVANE: closing all popup dialogs");
     DispatchSignal(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups, true);
+    // A close request ("QX_SIGNAL_OUT", log-off) during the service wait ends the
+    // wait as giving up does: no plug-in is loaded and no news popup started,
+    // and a replacer waiting for this process is not kept waiting.
+    if (serviceWait_ != nullptr) serviceWait_->EndDialog(IDCANCEL);
     return Default();
 }
 

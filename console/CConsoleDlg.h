@@ -8,6 +8,8 @@
 #include "PluginHost.h"
 #include "SignalDispatcher.h"
 
+class CTethraWaitDlg;
+
 // The console's main window, run modally for the life of the process: it
 // waits for the services, hosts the plug-ins' pages behind their tabs, lives
 // in the notification area and is the meeting point of the suite's signals
@@ -89,6 +91,8 @@ private:
     HICON largeIcon_;
     PluginHost plugins_;
     int hidden_;
+    // The service wait while it runs, so that a close request can end it.
+    CTethraWaitDlg* serviceWait_;
     CSystemTray tray_;
     CIconButton helpButton_;
     CIconButton minimizeButton_;

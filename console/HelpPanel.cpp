@@ -195,7 +195,16 @@ void HelpPanel::MoreHelp() const
     const int length = snprintf(commandLine, sizeof(commandLine), "hh.exe its:%s%s\\%s::/%s", programFolder_.c_str(),
                                 helpDir, helpFile, topic);
     if (length < 0 || length >= static_cast<int>(sizeof(commandLine))) return;
-    ProgramLauncher::Start(nullptr, commandLine);
+    // The viewer of the Windows folder, by its full path: an "hh.exe" in the
+    // current folder or on the search path is never started instead.
+    char viewer[MAX_PATH];
+    const UINT folderLength = GetWindowsDirectoryA(viewer, MAX_PATH);
+    if (folderLength == 0 || folderLength >= MAX_PATH) return;
+    const char* separator = viewer[folderLength - 1] == '\\' ? "" : "\\";
+    char viewerPath[MAX_PATH];
+    const int pathLength = snprintf(viewerPath, sizeof(viewerPath), "%s%shh.exe", viewer, separator);
+    if (pathLength < 0 || pathLength >= static_cast<int>(sizeof(viewerPath))) return;
+    ProgramLauncher::Start(viewerPath, commandLine);
 }
 
 void HelpPanel::OpenHelpFile() const

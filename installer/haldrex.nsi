@@ -117,6 +117,27 @@ Function RegisterProductFolder
   WriteINIStr "$INSTDIR\live.ini" "Settings" "Products" "$0"
 FunctionEnd
 
+; The text on the stack, in double quotes when it holds a blank.
+Function QuoteIfBlank
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $1 0
+  ${Do}
+    StrCpy $2 $0 1 $1
+    ${If} $2 == ""
+      ${Break}
+    ${ElseIf} $2 == " "
+      StrCpy $0 '"$0"'
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 Section "Install"
   Call StopRunningSuite
   !insertmacro HALDREX_INSTALL_FILES
@@ -126,8 +147,13 @@ Section "Install"
   WriteINIStr "$INSTDIR\tolvane.ini" "Settings" "FirstTime" "1"
   Call RegisterProductFolder
 
-  ; The console starts at log-on from its short path, as it writes the value itself.
+  ; The console starts at log-on from its short path, as it writes the value itself:
+  ; in double quotes when the path still holds a blank (a volume without short
+  ; names), which Windows would otherwise first try as "C:\Program.exe".
   GetFullPathName /SHORT $0 "$INSTDIR\tolvane.exe"
+  Push $0
+  Call QuoteIfBlank
+  Pop $0
   WriteRegStr HKLM "${RUN_KEY}" "Tolvane" "$0"
 
   SetShellVarContext all

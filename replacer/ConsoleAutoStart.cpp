@@ -1,6 +1,8 @@
 #include "ConsoleAutoStart.h"
 #include <windows.h>
 #include <cstring>
+#include <string>
+#include <AutoStartCommand.h>
 #include <SuiteNames.h>
 #include "ScopedRegKey.h"
 
@@ -27,14 +29,23 @@ void ConsoleAutoStart::MoveToRun(HKEY root)
     if (RegQueryValueExA(runServices.Get(), kValueName, nullptr, nullptr, reinterpret_cast<BYTE*>(command),
                          &size) != ERROR_SUCCESS)
         return;
+    // An unquoted path with blanks would first start "C:\Program.exe": it goes
+    // to Run quoted. Only a text that names a file as a whole is a path alone;
+    // anything else keeps its text.
+    std::string text = command;
+    if (!AutoStartCommand::IsQuoted(text) && text.find(' ') != std::string::npos) {
+        const DWORD attributes = GetFileAttributesA(text.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            text = AutoStartCommand::Text(text);
+    }
     // The value leaves RunServices only once Run holds it, so a failure on the
     // way never leaves the console without its start at log-on.
     {
         ScopedRegKey run;
         if (RegOpenKeyExA(root, kRunKey, 0, KEY_WRITE, run.Receive()) != ERROR_SUCCESS)
             return;
-        if (RegSetValueExA(run.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command),
-                           static_cast<DWORD>(std::strlen(command) + 1)) != ERROR_SUCCESS)
+        if (RegSetValueExA(run.Get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>(text.size() + 1)) != ERROR_SUCCESS)
             return;
     }
     RegDeleteValueA(runServices.Get(), kValueName);

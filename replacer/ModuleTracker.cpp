@@ -1,28 +1,36 @@
 #include "ModuleTracker.h"
 #include "LongPathName.h"
+#include "PathInside.h"
 #include "ProgramLauncher.h"
 #include "ReplacerPath.h"
 #include "ScopedHandle.h"
 #include "TraceLog.h"
 #include "taskvue.h"
 
-void ModuleTracker::SetRestartFolders(const std::vector<std::string>& folders)
+void ModuleTracker::SetProductFolders(const std::vector<std::string>& folders) { folders_ = folders; }
+
+bool ModuleTracker::IsInsideFolders(const std::string& path) const
 {
-    restartFolders_.clear();
-    for (const std::string& folder : folders)
-        restartFolders_.push_back(LongPathName::Of(folder));
+    // A console started from its Run value runs under the 8.3 short path, and
+    // live.ini may name a folder either way: the check compares long forms.
+    return PathInside::CheckAny(path, folders_, &LongPathName::Of);
 }
 
 bool ModuleTracker::OnSignalIn(DWORD processId)
 {
-    if (signalledCount_ >= kMaxSignalled) {
-        TraceLog::Write("FERNIX: OnSignalIn: table full, process %lu not recorded", processId);
-        return false;
-    }
     char path[ReplacerPath::kMaxPath] = {};
     TaskvueProcessPath(processId, path);
     path[ReplacerPath::kMaxPath - 1] = '\0';
     ReplacerPath::ToLower(path);
+    if (!IsInsideFolders(path)) {
+        TraceLog::Write("FERNIX: OnSignalIn: process %lu at \"%s\" is outside the product folders, not recorded",
+                        processId, path);
+        return false;
+    }
+    if (signalledCount_ >= kMaxSignalled) {
+        TraceLog::Write("FERNIX: OnSignalIn: table full, process %lu not recorded", processId);
+        return false;
+    }
     TraceLog::Write("FERNIX: OnSignalIn: %s", path);
     restartList_.push_back(path);
     signalled_[signalledCount_] = processId;
@@ -48,14 +56,13 @@ ModuleTracker::RestartDecision ModuleTracker::Decide(const std::string& path) co
 {
     if (ReplacerPath::IsNeverRestarted(path.c_str()))
         return RestartDecision::NeverRestarted;
-    // A console started from its Run value runs under the 8.3 short path, and
-    // live.ini may name a folder either way: only the long forms compare.
-    const std::string longPath = LongPathName::Of(path);
-    for (const std::string& folder : restartFolders_) {
-        if (ReplacerPath::IsInsideFolder(longPath.c_str(), folder.c_str()))
-            return RestartDecision::Restart;
-    }
-    return RestartDecision::OutsideFolders;
+    // Checked again now: the file may have gone, or a folder on its way changed.
+    if (!IsInsideFolders(path))
+        return RestartDecision::OutsideFolders;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return RestartDecision::Missing;
+    return RestartDecision::Restart;
 }
 
 bool ModuleTracker::MayRestart(const std::string& path) const
@@ -65,6 +72,9 @@ bool ModuleTracker::MayRestart(const std::string& path) const
         return true;
     case RestartDecision::OutsideFolders:
         TraceLog::Write("FERNIX: %s is outside the product folders, not restarted", path.c_str());
+        return false;
+    case RestartDecision::Missing:
+        TraceLog::Write("FERNIX: %s does not exist, not restarted", path.c_str());
         return false;
     case RestartDecision::NeverRestarted:
     default:

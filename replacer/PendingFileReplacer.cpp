@@ -34,6 +34,22 @@ bool IsPendingName(const char* name)
 
 }  // namespace
 
+PendingFileReplacer::EntryUse PendingFileReplacer::UseOf(unsigned long attributes, const char* name)
+{
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return IsPendingName(name) ? EntryUse::Pending : EntryUse::Ignore;
+    // Skips "." and "..", and any folder whose name starts with a dot. A folder
+    // named "X.zelpnd" is walked as a folder, never taken for X's replacement.
+    if (name[0] == '.')
+        return EntryUse::Ignore;
+    // A folder that leads elsewhere could lead back up: a loop of junctions in a
+    // writable part of the system folder would keep the walk going for ever
+    // while the services are down.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return EntryUse::LinkedFolder;
+    return EntryUse::Descend;
+}
+
 PendingFileReplacer::PendingFileReplacer(bool windowsNt) : windowsNt_(windowsNt) {}
 
 void PendingFileReplacer::BuildDirectoryList(const ProfileFile* settings)
@@ -109,11 +125,14 @@ int PendingFileReplacer::ReplacePendingFiles(const char* folder)
         WIN32_FIND_DATAA found;
         ScopedFind search(FindFirstFileA(pattern, &found));
         for (bool more = search.IsValid(); more; more = FindNextFileA(search.Get(), &found) != FALSE) {
-            const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            // Skips "." and "..", and any folder whose name starts with a dot. A folder
-            // named "X.zelpnd" is walked as a folder, never taken for X's replacement.
-            if (isFolder ? found.cFileName[0] == '.' : !IsPendingName(found.cFileName))
+            const EntryUse use = UseOf(found.dwFileAttributes, found.cFileName);
+            if (use == EntryUse::Ignore)
                 continue;
+            if (use == EntryUse::LinkedFolder) {
+                TraceLog::Write("FERNIX: %s\\%s is a link, not searched", folder, found.cFileName);
+                continue;
+            }
+            const bool isFolder = use == EntryUse::Descend;
             char path[kMaxPath];
             if (!ReplacerPath::Join(folder, found.cFileName, path, sizeof(path))) {
                 TraceLog::Write("FERNIX: path too long, skipped: %s\\%s", folder, found.cFileName);
@@ -134,7 +153,7 @@ int PendingFileReplacer::ReplaceOnePending(const char* source)
 {
     char target[kMaxPath];
     if (!ReplacerPath::TargetOfPending(source, target, sizeof(target))) {
-        TraceLog::Write("FERNIX: no target name, skipped: %s", source);
+        TraceLog::Write("FERNIX: %s has no target name, left alone", source);
         return 0;
     }
     if (windowsNt_) {

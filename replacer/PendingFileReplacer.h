@@ -13,6 +13,15 @@ public:
     // A damaged "Products" count must not keep the replacer reading keys for hours.
     static const int kMaxProducts = 1000;
 
+    // What the walk makes of one entry of a folder listing.
+    enum class EntryUse {
+        Ignore,       // another file, ".", "..", or a folder whose name starts with a dot
+        Pending,      // a pending file
+        Descend,      // a subfolder, walked after the folder's pending files
+        LinkedFolder  // a junction, symbolic link or mount point: never walked
+    };
+    static EntryUse UseOf(unsigned long attributes, const char* name);
+
     explicit PendingFileReplacer(bool windowsNt);
 
     // The system directory first, then "PathToProd0" .. "PathToProd<Products-1>"

@@ -17,10 +17,12 @@ ReplacerFlow::ReplacerFlow(Host& host, const Setup& setup)
 void ReplacerFlow::BuildDirectoryList()
 {
     pendingFiles_.BuildDirectoryList(settings_);
-    std::vector<std::string> restartFolders = pendingFiles_.ProductFolders();
+    // What other processes report is acted on only inside these folders.
+    std::vector<std::string> folders = pendingFiles_.ProductFolders();
     if (!programFolder_.empty())
-        restartFolders.insert(restartFolders.begin(), programFolder_);
-    modules_.SetRestartFolders(restartFolders);
+        folders.insert(folders.begin(), programFolder_);
+    modules_.SetProductFolders(folders);
+    services_.SetProductFolders(folders);
 }
 
 void ReplacerFlow::Start()

@@ -39,28 +39,16 @@ bool ReplacerPath::TargetOfPending(const char* pending, char* target, size_t tar
     const char* name = slash != nullptr ? slash + 1 : pending;
     if (dot == nullptr || dot <= name)
         return false;
+    // A name of dots and blanks alone ("..zelpnd" gives ".") would name the
+    // folder itself or its parent once Windows drops them.
+    if (std::strspn(name, ". ") >= static_cast<size_t>(dot - name))
+        return false;
     const size_t length = static_cast<size_t>(dot - pending);
     if (length >= targetSize)
         return false;
     std::memcpy(target, pending, length);
     target[length] = '\0';
     return true;
-}
-
-bool ReplacerPath::IsInsideFolder(const char* path, const char* folder)
-{
-    if (path == nullptr || folder == nullptr)
-        return false;
-    size_t folderLength = std::strlen(folder);
-    while (folderLength > 0 && folder[folderLength - 1] == '\\')
-        --folderLength;
-    if (folderLength == 0 || std::strlen(path) <= folderLength + 1)
-        return false;
-    for (size_t i = 0; i < folderLength; ++i) {
-        if (LowerAscii(path[i]) != LowerAscii(folder[i]))
-            return false;
-    }
-    return path[folderLength] == '\\';
 }
 
 void ReplacerPath::ToLower(char* text)

@@ -12,11 +12,9 @@ public:
     // Writes "<folder>\<name>" into out; false (out left empty) when it does not fit.
     static bool Join(const char* folder, const char* name, char* out, size_t outSize);
     // The target of a pending file is its full path cut at its last dot. False when
-    // that dot is not in the file name, or when nothing of the name would be left.
+    // that dot is not in the file name, or when nothing but dots and blanks of the
+    // name would be left (".zelpnd", "..zelpnd", "...zelpnd").
     static bool TargetOfPending(const char* pending, char* target, size_t targetSize);
-    // True when path names something inside folder (given with or without its
-    // trailing backslash); letter case is ignored.
-    static bool IsInsideFolder(const char* path, const char* folder);
     // Lower-cases the letters A to Z in place, as _strlwr does in the C locale.
     static void ToLower(char* text);
     // Programs that are waited for but never started again (the test ignores case).

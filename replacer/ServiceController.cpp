@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include "LongPathName.h"
+#include "PathInside.h"
 #include "ProfileFile.h"
 #include "ProgramLauncher.h"
 #include "ReplacerPath.h"
@@ -44,6 +46,10 @@ void ServiceController::StopService(const char* name)
     if (TaskvueProcessPath(static_cast<unsigned long>(processId), path) != 1)
         return;
     path[kMaxPath - 1] = '\0';
+    if (!IsInsideFolders(path)) {
+        TraceLog::Write("FERNIX: %s at \"%s\" is outside the product folders, not stopped", name, path);
+        return;
+    }
     stopped_.insert(stopped_.begin(), path);
 
     TraceLog::Write("FERNIX: stopping %s... wait max 30 seconds", name);
@@ -70,6 +76,13 @@ void ServiceController::StartService(const std::string& path)
     if (slash == std::string::npos)
         return;
     const std::string name = path.substr(slash + 1);
+    // Checked again now: the file may have gone, or a folder on its way changed.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (!IsInsideFolders(path) || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        TraceLog::Write("FERNIX: %s is missing or outside the product folders, not started", path.c_str());
+        return;
+    }
 
     TraceLog::Write("FERNIX: starting %s... wait max 30 seconds", name.c_str());
     ProgramLauncher::Start(path.c_str(), " start");
@@ -84,4 +97,9 @@ void ServiceController::StartService(const std::string& path)
     TraceLog::Write("FERNIX: %s started after %d miliseconds", name.c_str(),
                     polls * static_cast<int>(timings_.serviceStartPollMs));
     Sleep(timings_.serviceStartPauseMs);
+}
+
+bool ServiceController::IsInsideFolders(const std::string& path) const
+{
+    return PathInside::CheckAny(path, folders_, &LongPathName::Of);
 }

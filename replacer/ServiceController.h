@@ -8,9 +8,16 @@ class ProfileFile;
 // Stops the suite's service processes named "Serv0000", "Serv0001", ... in
 // section "Settings" of live.ini by running each one's executable with " stop",
 // and later starts them again with " start", the last stopped first.
+//
+// Services are found by file name, which any process can have: only one whose
+// executable lies inside the program folder or a product folder is stopped and
+// started; another one gets a trace line and is left alone.
 class ServiceController {
 public:
     explicit ServiceController(const ReplacerTimings& timings = ReplacerTimings());
+
+    // The folders a service's executable must lie in (long or short form).
+    void SetProductFolders(const std::vector<std::string>& folders) { folders_ = folders; }
 
     // Stops every listed service that runs; the list ends at the first missing
     // number. Returns 1.
@@ -26,6 +33,9 @@ private:
     void StopService(const char* name);
     void StartService(const std::string& path);
 
+    bool IsInsideFolders(const std::string& path) const;
+
     ReplacerTimings timings_;
+    std::vector<std::string> folders_;
     std::vector<std::string> stopped_;
 };

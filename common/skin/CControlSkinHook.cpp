@@ -1,6 +1,7 @@
 #include "CControlSkinHook.h"
 #include <commctrl.h>
 #include <initializer_list>
+#include <new>
 #include "CSkinnedAddress.h"
 #include "CSkinnedCombo.h"
 #include "CSkinnedComboEdit.h"
@@ -64,7 +65,14 @@ void CControlSkinHook::Install()
     CControlSkinHook& hook = Instance();
     const DWORD thread = GetCurrentThreadId();
     if (hook.hooks_.count(thread)) return;
-    if (HHOOK handle = SetWindowsHookExA(WH_CALLWNDPROC, HookProc, nullptr, thread)) hook.hooks_[thread] = handle;
+    HHOOK handle = SetWindowsHookExA(WH_CALLWNDPROC, HookProc, nullptr, thread);
+    if (!handle) return;
+    // Without room to remember it, the thread stays without skinning.
+    try {
+        hook.hooks_[thread] = handle;
+    } catch (const std::bad_alloc&) {
+        UnhookWindowsHookEx(handle);
+    }
 }
 
 bool CControlSkinHook::IsInstalled() { return Instance().hooks_.count(GetCurrentThreadId()) != 0; }
@@ -90,9 +98,29 @@ void CControlSkinHook::SkinDialog(HWND dialog)
         if ((GetWindowLongA(child, GWL_STYLE) & WS_CHILD) && !IsWindowClass(child, "#32770")) SkinControl(child);
     }
 
+    // SkinDialog runs inside the hook: an allocation that fails leaves the
+    // dialog unskinned, and no exception may leave the hook. The map's entry is
+    // made before the dialog is subclassed; a record that cannot be made puts
+    // the dialog's own procedure back.
+    std::unique_ptr<SkinnedDialogRecord>* slot = nullptr;
+    try {
+        slot = &hook.dialogs_[dialog];
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     const WNDPROC previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogProc)));
-    if (previous) hook.dialogs_[dialog] = std::make_unique<SkinnedDialogRecord>(dialog, previous, TheRegistry());
+    if (!previous) {
+        hook.dialogs_.erase(dialog);
+        return;
+    }
+    try {
+        *slot = std::make_unique<SkinnedDialogRecord>(dialog, previous, TheRegistry());
+    } catch (const std::bad_alloc&) {
+        RestoreProc(dialog, DialogProc, previous);
+        hook.dialogs_.erase(dialog);
+        return;
+    }
 
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (CSkinnedControl* control = Find(child)) control->Redraw();
@@ -105,12 +133,18 @@ BOOL CControlSkinHook::SkinControl(HWND window)
     if (!window || !IsWindow(window) || hook.controls_.count(window)) return FALSE;
     if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return FALSE;
     bool madeChild = false;
-    std::unique_ptr<CSkinnedControl> made = MakeForClass(window, &madeChild);
-    if (!made) return madeChild ? TRUE : FALSE;
-
-    // Remembered before it is subclassed, so its first message finds it.
-    CSkinnedControl* control = made.get();
-    hook.controls_[window] = std::move(made);
+    CSkinnedControl* control = nullptr;
+    // A control whose skin cannot be allocated stays unskinned: no exception
+    // may leave the hook or the window procedure this runs in.
+    try {
+        std::unique_ptr<CSkinnedControl> made = MakeForClass(window, &madeChild);
+        if (!made) return madeChild ? TRUE : FALSE;
+        // Remembered before it is subclassed, so its first message finds it.
+        control = made.get();
+        hook.controls_[window] = std::move(made);
+    } catch (const std::bad_alloc&) {
+        return madeChild ? TRUE : FALSE;
+    }
     const WNDPROC previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
     if (!previous) {

@@ -1,9 +1,10 @@
 #include "PsapiProcessQuery.h"
 #include <vector>
 #include "ScopedHandle.h"
+#include "SystemLibrary.h"
 
 PsapiProcessQuery::PsapiProcessQuery()
-    : library_(LoadLibraryA("psapi.dll")), enumProcesses_(nullptr), moduleFileName_(nullptr)
+    : library_(LoadSystemLibrary("psapi.dll")), enumProcesses_(nullptr), moduleFileName_(nullptr)
 {
     if (library_) {
         enumProcesses_ = reinterpret_cast<EnumProcessesFunction>(GetProcAddress(library_, "EnumProcesses"));

@@ -1,9 +1,12 @@
-// taskvue.dll: finds processes and their executables. Each call takes the first
-// way this system offers: tool-help (Windows 9x, 2000 on), the process status
-// library (NT 4.0 where installed), or ntdll's native queries (any NT).
+// taskvue.dll: finds processes and their executables. A path comes from the
+// system's own record of the process where the system keeps one (XP on); else,
+// like a name, from the first way this system offers: tool-help (Windows 9x,
+// 2000 on), the process status library (NT 4.0 where installed), or ntdll's
+// native queries (any NT).
 #include <windows.h>
 #include "NativeProcessQuery.h"
 #include "PsapiProcessQuery.h"
+#include "SystemImageQuery.h"
 #include "ToolhelpProcessQuery.h"
 #include "taskvue.h"
 
@@ -31,6 +34,9 @@ extern "C" int __cdecl TaskvueProcessPath(unsigned long processId, char* path)
     path[0] = '\0';
     if (processId == 0)
         return 0;
+    SystemImageQuery system;
+    if (system.IsAvailable())
+        return system.ProcessPath(processId, path) ? 1 : 0;
     return WithProcessQuery<int>([&](ProcessQuery& query) {
         return query.IsAvailable() && query.ProcessPath(processId, path) ? 1 : 0;
     });

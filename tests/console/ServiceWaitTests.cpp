@@ -109,3 +109,53 @@ TEST_F(ServiceWait, AbortOrEscapeEndsTheConsoleWithoutPluginsAndSavesThePlacemen
         EXPECT_EQ(44u, stored.size()) << c.name;
     }
 }
+
+// A replacer's signal or a close request while the console waits: the console
+// ends at once, before any plug-in or the news popup.
+TEST_F(ServiceWait, CloseRequestDuringTheWaitEndsTheConsoleWithoutPluginsOrNews)
+{
+    struct Case {
+        const char* name;
+        void (*close)(HWND main);
+    } cases[] = {
+        {"QX_SIGNAL_OUT", [](HWND main) { PostMessageA(main, RegisterWindowMessageA("QX_SIGNAL_OUT"), 0, 0); }},
+        {"WM_CLOSE", [](HWND main) { PostMessageA(main, WM_CLOSE, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        HWND dialog = WaitDialog();
+        ASSERT_NE(nullptr, dialog) << c.name;
+        HWND main = install.MainWindow();
+        ASSERT_NE(nullptr, main) << c.name;
+        c.close(main);
+        EXPECT_TRUE(install.Console().Wait(10000)) << c.name;
+        // Services that come now find no console to go on with.
+        ASSERT_TRUE(install.StartServices()) << c.name;
+        EXPECT_TRUE(install.PluginLog().empty()) << c.name;
+        EXPECT_EQ(0u, install.NewsStarts()) << c.name;
+        install.StopServices();
+    }
+}
+
+// The first start clears "FirstTime" after a wait of any length; what another
+// program wrote to the file meanwhile stays.
+TEST_F(ServiceWait, FirstTimeKeepsWhatOthersWroteDuringTheWait)
+{
+    install.WriteSettings("FirstTime=1\r\nPlugin0000=rec_a.dll\r\n");
+    HWND dialog = WaitDialog();
+    ASSERT_NE(nullptr, dialog);
+    const std::string path = install.folder.File("tolvane.ini");
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "EnableNews", "0", path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "OMBRIX_Status", "1", path.c_str()));
+    ASSERT_TRUE(install.StartServices());
+    ASSERT_NE(nullptr, install.WaitForMainWindow());
+    ASSERT_TRUE(WindowProbe::WaitUntil(
+        [&] { return GetPrivateProfileIntA("Settings", "FirstTime", -1, path.c_str()) == 0; }));
+    char value[16] = "";
+    GetPrivateProfileStringA("Settings", "EnableNews", "missing", value, sizeof(value), path.c_str());
+    EXPECT_STREQ("0", value);
+    GetPrivateProfileStringA("Settings", "OMBRIX_Status", "missing", value, sizeof(value), path.c_str());
+    EXPECT_STREQ("1", value);
+    GetPrivateProfileStringA("Settings", "Plugin0000", "missing", value, sizeof(value), path.c_str());
+    EXPECT_STREQ("rec_a.dll", value);
+    EXPECT_EQ(0u, install.NewsStarts());
+}

@@ -295,6 +295,8 @@ TEST_F(HelpPanel, MoreHelpStartsTheViewerAtTheSectionsTopic)
     ASSERT_EQ(1u, started.size());
     const std::string arguments = started[0].substr(0, started[0].find('\t'));
     EXPECT_EQ("its:" + install.folder.Path() + "_enHTML\\main.chm::/scan.htm", arguments);
+    // The viewer of the Windows folder, never the "hh.exe" beside the console.
+    EXPECT_TRUE(install.folder.ReadLines("hh.log").empty());
 }
 
 TEST_F(HelpPanel, MoreHelpNeedsBothHelpFileSettings)

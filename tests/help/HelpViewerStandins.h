@@ -7,12 +7,15 @@
 #include <ScratchFolder.h>
 #include "HelpViewerHold.h"
 
-// Stand-ins of the help viewer in a scratch program folder, for the life of
-// the object: "hh.exe" beside the console, which the system finds before any
-// other, and "viewer.exe", made the open command of compiled help files in the
-// prefix (the shell would start Wine's own viewer by its full path). Each
-// writes "<arguments>\t<folder it runs in>" to "hh.log" or "viewer.log" and
-// stays until the object releases it, so a test can see that none started.
+// Stand-ins of the help viewer, for the life of the object: "hh.exe" of the
+// prefix's Windows folder, where the console starts the viewer by its full
+// path (the prefix's own viewer is put aside meanwhile and put back after),
+// and "viewer.exe" in a scratch program folder, made the open command of
+// compiled help files in the prefix (the shell would start Wine's own viewer by
+// its full path). Each writes "<arguments>\t<folder it runs in>" to "hh.log"
+// beside itself or "viewer.log" and stays until the object releases it, so a
+// test can see that none started. A copy of "hh.exe" in the program folder
+// shows that the one there is never taken.
 class HelpViewerStandins {
 public:
     explicit HelpViewerStandins(const ScratchFolder& folder);
@@ -27,7 +30,11 @@ public:
     int Running(const char* exeName) const;
 
 private:
+    std::string LogPath(const std::string& log) const;
+
     const ScratchFolder& folder_;
+    std::string windowsViewer_;
+    std::string windowsViewerAside_;
     HANDLE hold_;
     std::unique_ptr<RegistryValueGuard> openCommand_;
 };

@@ -35,6 +35,37 @@ TEST_F(ConsoleAutoStartTest, ValueMovesToRunWithItsText)
     EXPECT_FALSE(runServices_.Read(&type, &bytes));
 }
 
+// Without short names a path keeps its blanks: unquoted, Windows would first try
+// "C:\Haldrex.exe". The path of a file goes to Run quoted; other text as it is.
+TEST_F(ConsoleAutoStartTest, PathWithABlankMovesToRunQuoted)
+{
+    const char folder[] = "C:\\Haldrex Run Test";
+    const char program[] = "C:\\Haldrex Run Test\\tolvane.exe";
+    ASSERT_TRUE(CreateDirectoryA(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    HANDLE file = CreateFileA(program, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    struct Case {
+        const char* stored;
+        const char* moved;
+    };
+    const Case cases[] = {
+        {"C:\\Haldrex Run Test\\tolvane.exe", "\"C:\\Haldrex Run Test\\tolvane.exe\""},
+        {"\"C:\\Haldrex Run Test\\tolvane.exe\"", "\"C:\\Haldrex Run Test\\tolvane.exe\""},
+        {"C:\\Haldrex Run Test\\gone.exe", "C:\\Haldrex Run Test\\gone.exe"},
+        {"C:\\HALDRE~1\\TOLVANE.EXE /min", "C:\\HALDRE~1\\TOLVANE.EXE /min"},
+        {"C:\\HALDRE~1\\TOLVANE.EXE", "C:\\HALDRE~1\\TOLVANE.EXE"},
+    };
+    for (const Case& c : cases) {
+        run_.Delete();
+        ASSERT_TRUE(runServices_.WriteString(c.stored));
+        ConsoleAutoStart::MoveToRun();
+        EXPECT_EQ(c.moved, run_.ReadString()) << c.stored;
+    }
+    DeleteFileA(program);
+    RemoveDirectoryA(folder);
+}
+
 TEST_F(ConsoleAutoStartTest, WithoutValueRunIsLeftAlone)
 {
     ASSERT_TRUE(run_.WriteString("keep me"));

@@ -91,7 +91,7 @@ protected:
     ScratchFolder scratch_{"modules"};
 };
 
-TEST_F(ModuleTrackerTest, AnswersAreRecordedWaitedForAndRestartedOnlyFromProductFolders)
+TEST_F(ModuleTrackerTest, OnlyAnswersFromProductFoldersAreRecordedWaitedForAndRestarted)
 {
     const std::string console = Unique("Console_");
     const std::string hanging = Unique("hang_");
@@ -104,20 +104,28 @@ TEST_F(ModuleTrackerTest, AnswersAreRecordedWaitedForAndRestartedOnlyFromProduct
     StartModule(&outsideChild, "elsewhere", outside);
 
     ModuleTracker tracker;
+    tracker.SetProductFolders({scratch_.File("Prog\\"), scratch_.File("prod")});
     SignalWindow receiver(&tracker);
+    TraceCapture trace;
     const UINT signalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
     for (const ChildProcess* child : {&consoleChild, &hangingChild, &vorazaChild, &outsideChild}) {
         HWND module = WindowProbe::FindTopLevel(child->Id(), "HaldrexStandinModule");
         ASSERT_NE(nullptr, module);
         PostMessageA(module, signalOut, reinterpret_cast<WPARAM>(receiver.Handle()), 0);
     }
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return tracker.SignalledCount() == 4; }));
+    // The module outside the folders answers too, but is not recorded.
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return trace.Text().find("not recorded") != std::string::npos; }))
+        << trace.Text();
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return tracker.SignalledCount() == 3; }));
+    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: process " + std::to_string(outsideChild.Id()) + " at \"" +
+                              Lower(scratch_.File("elsewhere\\" + outside)) +
+                              "\" is outside the product folders, not recorded"))
+        << trace.Text();
 
     std::vector<std::string> recorded = tracker.RestartList();
     std::vector<std::string> expected = {Lower(scratch_.File("Prog\\" + console)),
                                          Lower(scratch_.File("Prog\\" + hanging)),
-                                         Lower(scratch_.File("prod\\VoRaZa.EXE")),
-                                         Lower(scratch_.File("elsewhere\\" + outside))};
+                                         Lower(scratch_.File("prod\\VoRaZa.EXE"))};
     std::sort(recorded.begin(), recorded.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, recorded);
@@ -128,15 +136,10 @@ TEST_F(ModuleTrackerTest, AnswersAreRecordedWaitedForAndRestartedOnlyFromProduct
     hangingChild.Kill();
     EXPECT_TRUE(tracker.AllDown());
 
-    tracker.SetRestartFolders({scratch_.File("Prog\\"), scratch_.File("prod")});
-    TraceCapture trace;
     EXPECT_EQ(2, tracker.RestartModules());
     EXPECT_TRUE(ModuleLog("Prog").WaitFor(Lower(console), "start", 2));
     EXPECT_TRUE(ModuleLog("Prog").WaitFor(Lower(hanging), "start", 2));
     EXPECT_TRUE(trace.HasLine("FERNIX: RunProgram(" + Lower(scratch_.File("Prog\\" + console)) + ")"));
-    EXPECT_TRUE(trace.HasLine("FERNIX: " + Lower(scratch_.File("elsewhere\\" + outside)) +
-                              " is outside the product folders, not restarted"))
-        << trace.Text();
     // Every start happens inside RestartModules: a program it did not start is not running now.
     EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("prod\\VoRaZa.EXE"))));
     EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("elsewhere\\" + outside))));
@@ -154,7 +157,7 @@ TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
     StartModule(&secondChild, "Prog", second);
 
     ModuleTracker tracker;
-    tracker.SetRestartFolders({scratch_.File("Prog")});
+    tracker.SetProductFolders({scratch_.File("Prog")});
     tracker.OnSignalIn(firstChild.Id());
     tracker.OnSignalIn(secondChild.Id());
     firstChild.Kill();
@@ -173,16 +176,18 @@ TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
 
 TEST_F(ModuleTrackerTest, TableHoldsSixtyFourAnswersAndTracesTheRest)
 {
+    // This test program's own folder stands for the product's.
     ModuleTracker tracker;
+    tracker.SetProductFolders({ScratchFolder::BuildFolder()});
     TraceCapture trace;
     for (int i = 0; i < ModuleTracker::kMaxSignalled; ++i)
-        ASSERT_TRUE(tracker.OnSignalIn(GetCurrentProcessId()));
-    EXPECT_FALSE(tracker.OnSignalIn(kNoSuchProcess));
+        ASSERT_TRUE(tracker.OnSignalIn(GetCurrentProcessId())) << trace.Text();
+    EXPECT_FALSE(tracker.OnSignalIn(GetCurrentProcessId()));
 
     EXPECT_EQ(64, tracker.SignalledCount());
     EXPECT_EQ(64u, tracker.RestartList().size());
     EXPECT_EQ(GetCurrentProcessId(), tracker.SignalledProcess(63));
-    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: table full, process " + std::to_string(kNoSuchProcess) +
+    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: table full, process " + std::to_string(GetCurrentProcessId()) +
                               " not recorded"))
         << trace.Text();
     // This process is among the recorded ones and still runs.
@@ -192,36 +197,50 @@ TEST_F(ModuleTrackerTest, TableHoldsSixtyFourAnswersAndTracesTheRest)
 TEST_F(ModuleTrackerTest, ProcessesThatAreGoneCountAsDown)
 {
     ModuleTracker tracker;
+    tracker.SetProductFolders({ScratchFolder::BuildFolder()});
     EXPECT_TRUE(tracker.AllDown());
 
     TraceCapture trace;
-    tracker.OnSignalIn(kNoSuchProcess);
-    // A path that cannot be found is still recorded, empty.
-    EXPECT_EQ(std::vector<std::string>{""}, tracker.RestartList());
-    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: "));
+    // A process whose path cannot be found lies in no folder: it is not recorded.
+    EXPECT_FALSE(tracker.OnSignalIn(kNoSuchProcess));
+    EXPECT_TRUE(tracker.RestartList().empty());
+    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: process " + std::to_string(kNoSuchProcess) +
+                              " at \"\" is outside the product folders, not recorded"))
+        << trace.Text();
     EXPECT_TRUE(tracker.AllDown());
     EXPECT_EQ(0, tracker.RestartModules());
 }
 
-TEST(ModuleTrackerDecision, OnlyProgramsInsideTheFoldersAreStartedAgain)
+TEST(ModuleTrackerDecision, OnlyExistingProgramsInsideTheFoldersAreStartedAgain)
 {
+    ScratchFolder scratch("decide");
+    for (const char* folder : {"Haldrex", "Haldrex2", "Prod", "Prod\\plugins"})
+        ASSERT_TRUE(CreateDirectoryA(scratch.File(folder).c_str(), nullptr));
+    for (const char* file : {"Haldrex\\tolvane.exe", "Haldrex2\\evil.exe", "Prod\\plugins\\scan.exe",
+                             "Prod\\voraza.exe", "Haldrex\\voraza.exe", "evil.exe"})
+        ASSERT_TRUE(scratch.Write(file, "program"));
     ModuleTracker tracker;
-    tracker.SetRestartFolders({"C:\\Program Files\\Haldrex\\", "D:\\Prod"});
+    tracker.SetProductFolders({scratch.File("Haldrex\\"), scratch.File("Prod")});
     using Decision = ModuleTracker::RestartDecision;
     const struct {
-        const char* path;
+        const char* relative;
         Decision decision;
     } cases[] = {
-        {"c:\\program files\\haldrex\\tolvane.exe", Decision::Restart},
-        {"d:\\prod\\plugins\\scan.exe", Decision::Restart},
-        {"d:\\prod\\voraza.exe", Decision::NeverRestarted},
-        {"c:\\elsewhere\\voraza.exe", Decision::NeverRestarted},
-        {"d:\\product\\evil.exe", Decision::OutsideFolders},
-        {"c:\\windows\\notepad.exe", Decision::OutsideFolders},
-        {"", Decision::OutsideFolders},
+        {"haldrex\\tolvane.exe", Decision::Restart},
+        {"prod\\plugins\\scan.exe", Decision::Restart},
+        {"prod\\plugins\\..\\..\\haldrex\\tolvane.exe", Decision::Restart},
+        {"prod\\voraza.exe", Decision::NeverRestarted},
+        {"haldrex\\voraza.exe", Decision::NeverRestarted},
+        {"haldrex2\\evil.exe", Decision::OutsideFolders},
+        {"haldrex\\..\\evil.exe", Decision::OutsideFolders},
+        {"haldrex\\gone.exe", Decision::Missing},
+        {"prod\\plugins", Decision::Missing},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.decision, tracker.Decide(c.path)) << c.path;
+    for (const auto& c : cases) {
+        const std::string path = Lower(scratch.File(c.relative));
+        EXPECT_EQ(c.decision, tracker.Decide(path)) << path;
+    }
+    EXPECT_EQ(Decision::OutsideFolders, tracker.Decide(""));
 }
 
 // The console started from its Run value runs under the 8.3 short path, and the
@@ -262,13 +281,13 @@ TEST(ModuleTrackerDecision, ShortAndLongFormsOfTheSameFolderMatch)
         {"long program, short folder", shortFolder, Lower(program), Decision::Restart},
         {"both short", shortFolder, Lower(shortProgram), Decision::Restart},
         {"other folder of the same start", folder, Lower(shortStranger), Decision::OutsideFolders},
-        {"program that no longer exists", folder, Lower(folder + "\\gone.exe"), Decision::Restart},
+        {"program that no longer exists", folder, Lower(folder + "\\gone.exe"), Decision::Missing},
         {"short name of a program that no longer exists", folder, Lower(shortFolder + "\\gone.exe"),
-         Decision::Restart},
+         Decision::Missing},
     };
     for (const auto& c : cases) {
         ModuleTracker tracker;
-        tracker.SetRestartFolders({c.folder});
+        tracker.SetProductFolders({c.folder});
         EXPECT_EQ(c.decision, tracker.Decide(c.path)) << c.name << ": " << c.path << " in " << c.folder;
     }
 }

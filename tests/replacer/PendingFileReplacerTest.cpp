@@ -58,6 +58,53 @@ protected:
     ScratchFolder scratch_{"pending"};
 };
 
+TEST(PendingFileWalk, EntryUseFollowsAttributesAndName)
+{
+    using Use = PendingFileReplacer::EntryUse;
+    const DWORD folder = FILE_ATTRIBUTE_DIRECTORY;
+    const DWORD link = FILE_ATTRIBUTE_REPARSE_POINT;
+    struct Case {
+        DWORD attributes;
+        const char* name;
+        Use use;
+    };
+    const Case cases[] = {
+        {FILE_ATTRIBUTE_NORMAL, "tolvane.exe.zelpnd", Use::Pending},
+        {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, "A.DLL.ZELPND", Use::Pending},
+        {FILE_ATTRIBUTE_NORMAL, "tolvane.exe", Use::Ignore},
+        {folder, "plugins", Use::Descend},
+        {folder | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, "drivers", Use::Descend},
+        {folder, "engine.dll.zelpnd", Use::Descend},
+        {folder, ".", Use::Ignore},
+        {folder, "..", Use::Ignore},
+        {folder, ".cache", Use::Ignore},
+        // Junctions, symbolic links and mount points are never entered.
+        {folder | link, "loop", Use::LinkedFolder},
+        {folder | link | FILE_ATTRIBUTE_HIDDEN, "Tasks", Use::LinkedFolder},
+        {folder | link, "x.zelpnd", Use::LinkedFolder},
+        {folder | link, ".hidden", Use::Ignore},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.use, PendingFileReplacer::UseOf(c.attributes, c.name)) << c.name << " " << c.attributes;
+}
+
+// Pending names whose target would be the folder itself or its parent.
+TEST_F(PendingFileReplacerTest, PendingNamesOfDotsAloneAreLeftAlone)
+{
+    Put("..zelpnd", "one");
+    Put("sub\\...zelpnd", "two");
+    Put("sub\\a.zelpnd", "three");
+    TraceCapture trace;
+    PendingFileReplacer replacer(true);
+    EXPECT_EQ(0, replacer.ReplacePendingFiles(Root().c_str()));
+    EXPECT_EQ("one", Read("..zelpnd"));
+    EXPECT_EQ("two", Read("sub\\...zelpnd"));
+    EXPECT_EQ("three", Read("sub\\a"));
+    EXPECT_TRUE(trace.HasLine("FERNIX: " + Root() + "\\..zelpnd has no target name, left alone")) << trace.Text();
+    EXPECT_TRUE(trace.HasLine("FERNIX: " + Root() + "\\sub\\...zelpnd has no target name, left alone"));
+    EXPECT_EQ(std::string::npos, trace.Text().find("MoveFileEx"));
+}
+
 TEST_F(PendingFileReplacerTest, ReplacesEveryPendingFileOfTheTreeExceptInDotFolders)
 {
     Put("tolvane.exe", "old console");

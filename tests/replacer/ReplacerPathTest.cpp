@@ -22,6 +22,11 @@ TEST(ReplacerPath, TargetIsThePendingPathCutAtItsLastDot)
         {"C:\\v1.2\\file.zelpnd", true, "C:\\v1.2\\file"},
         // Nothing of the name would be left: the target would be the folder itself.
         {"C:\\prod\\.zelpnd", false, ""},
+        // Only dots and blanks would be left: the folder itself or its parent.
+        {"C:\\prod\\..zelpnd", false, ""},
+        {"C:\\prod\\...zelpnd", false, ""},
+        {"C:\\prod\\ . ..zelpnd", false, ""},
+        {"C:\\prod\\.a.zelpnd", true, "C:\\prod\\.a"},
         // The only dot is in a folder name.
         {"C:\\v1.2\\file", false, ""},
         {"", false, ""},
@@ -93,32 +98,6 @@ TEST(ReplacerPath, JoinFillsAtMost259CharactersAndNeverCuts)
         EXPECT_EQ(c.fits, joined) << c.folderLength << " " << c.name;
         EXPECT_EQ(c.fits ? folder + "\\" + c.name : std::string(), std::string(out)) << c.folderLength;
     }
-}
-
-TEST(ReplacerPath, InsideFolderComparesWholeFolderNamesIgnoringCase)
-{
-    struct Case {
-        const char* path;
-        const char* folder;
-        bool inside;
-    };
-    const Case cases[] = {
-        {"c:\\program files\\haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex\\", true},
-        {"c:\\program files\\haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex", true},
-        {"c:\\prod\\plugins\\scan.exe", "C:\\prod", true},
-        {"c:\\prod\\scan.exe", "C:\\prod\\\\\\", true},     // several trailing backslashes
-        {"c:\\prod\\scan.exe", "C:\\prod\\\\", true},
-        {"c:\\x.exe", "C:\\", true},
-        {"c:\\product\\evil.exe", "C:\\prod", false},
-        {"c:\\prod", "C:\\prod", false},
-        {"c:\\prod\\", "C:\\prod", false},
-        {"d:\\prod\\x.exe", "C:\\prod", false},
-        {"c:\\x.exe", "", false},
-        {"c:\\x.exe", "\\", false},
-        {"", "C:\\prod", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.inside, ReplacerPath::IsInsideFolder(c.path, c.folder)) << c.path << " in " << c.folder;
 }
 
 TEST(ReplacerPath, VorazaIsNeverRestartedInAnyLetterCase)

@@ -106,7 +106,7 @@ TEST(Services, StopInListOrderAndStartInReverseOrderSecondsApart)
     EXPECT_EQ(-1, run.FindLine("FERNIX: stopping " + c)) << run.Output();
 }
 
-TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
+TEST(Modules, AnswersFromProductProgramsAreWaitedForAndStartAgain)
 {
     ReplacerInstall install;
     const std::string service = TestPaths::Unique("svc_m"), idle = TestPaths::Unique("idle_m");
@@ -154,10 +154,12 @@ TEST(Modules, AnswersAreWaitedForAndOnlyProductProgramsStartAgain)
     EXPECT_TRUE(serviceStart >= 0 && serviceStart < consoleRun) << run.Output();
     EXPECT_TRUE(ConsoleRestarted(console.Id()));
     EXPECT_TRUE(productModules.WaitFor(module, "start", 2));
-    // Waited for but never started again: the hanging module and the one outside the product.
+    // Waited for but never started again: the hanging module. The one outside
+    // the product answered, but was neither recorded nor started.
     EXPECT_EQ(-1, run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(vorazaPath)));
-    EXPECT_TRUE(run.HasLine("FERNIX: " + TestPaths::Lower(outsiderPath) +
-                            " is outside the product folders, not restarted"));
+    EXPECT_TRUE(run.HasLine("FERNIX: OnSignalIn: process " + std::to_string(outsiderChild.Id()) + " at \"" +
+                            TestPaths::Lower(outsiderPath) + "\" is outside the product folders, not recorded"))
+        << run.Output();
     EXPECT_EQ(-1, run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(outsiderPath)));
     // Every start happens before the replacer ends: what it did not start is not running now.
     EXPECT_EQ(-1, TaskvueFindProcess(voraza.c_str()));

@@ -67,6 +67,7 @@ TEST_F(ServiceControllerTest, StopsInListOrderAndStartsInReverseOrderWithPauses)
 
     TraceCapture trace;
     ServiceController services(ShortTimings());
+    services.SetProductFolders({scratch_.Path()});
     EXPECT_EQ(1, services.StopServices(settings.get()));
 
     ASSERT_EQ(2u, services.StoppedServices().size());
@@ -113,10 +114,11 @@ TEST_F(ServiceControllerTest, StartThatNeverShowsItsProcessEndsAfterThePollLimit
     timings.serviceStartPolls = 4;
     timings.serviceStartPauseMs = 0;
     ServiceController services(timings);
+    services.SetProductFolders({scratch_.Path()});
     services.StopServices(settings.get());
     ASSERT_TRUE(service.Wait(5000));
-    // The executable disappears between stop and start, so nothing starts.
-    ASSERT_TRUE(DeleteFileA(scratch_.File(Name("gone")).c_str()));
+    // The executable is no program any more between stop and start, so nothing starts.
+    ASSERT_TRUE(scratch_.Write(Name("gone"), "not a program"));
 
     TraceCapture trace;
     const DWORD before = GetTickCount();
@@ -124,6 +126,53 @@ TEST_F(ServiceControllerTest, StartThatNeverShowsItsProcessEndsAfterThePollLimit
     EXPECT_GE(GetTickCount() - before, 4u * 50u - 20u);
     EXPECT_TRUE(trace.HasLine("FERNIX: " + Name("gone") + " started after 200 miliseconds")) << trace.Text();
     EXPECT_TRUE(services.StoppedServices().empty());
+}
+
+TEST_F(ServiceControllerTest, ExecutableRemovedBeforeItsStartIsNotStarted)
+{
+    const std::string path = Install("removed");
+    ProcessCleanup cleanup({Name("removed")});
+    ChildProcess service;
+    Run(&service, "removed");
+    ProfilePtr settings = Settings("Serv0000=" + Name("removed") + "\r\n");
+    ServiceController services(ShortTimings());
+    services.SetProductFolders({scratch_.Path()});
+    services.StopServices(settings.get());
+    ASSERT_TRUE(service.Wait(5000));
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+
+    TraceCapture trace;
+    EXPECT_EQ(1, services.StartServices());
+    EXPECT_NE(std::string::npos, trace.Text().find(" is missing or outside the product folders, not started"))
+        << trace.Text();
+    EXPECT_EQ(std::string::npos, trace.Text().find("FERNIX: starting "));
+    EXPECT_TRUE(services.StoppedServices().empty());
+}
+
+// A process with a service's file name outside the folders is no service of
+// the suite: it is neither stopped nor started, only traced.
+TEST_F(ServiceControllerTest, ServiceNameRunningOutsideTheFoldersIsLeftAlone)
+{
+    Install("foreign");
+    ProcessCleanup cleanup({Name("foreign")});
+    ChildProcess service;
+    Run(&service, "foreign");
+    ProfilePtr settings = Settings("Serv0000=" + Name("foreign") + "\r\n");
+    ASSERT_TRUE(CreateDirectoryA(scratch_.File("product").c_str(), nullptr));
+
+    TraceCapture trace;
+    ServiceController services(ShortTimings());
+    services.SetProductFolders({scratch_.File("product"), scratch_.Path() + "..\\elsewhere"});
+    EXPECT_EQ(1, services.StopServices(settings.get()));
+    EXPECT_TRUE(services.StoppedServices().empty());
+    EXPECT_EQ(1, services.StartServices());
+    EXPECT_TRUE(service.Running());
+    EXPECT_TRUE(Log().Find(Name("foreign"), "stop").empty());
+    EXPECT_EQ(1u, Log().Find(Name("foreign"), "start").size());
+    const std::string expected = "FERNIX: " + Name("foreign") + " at \"";
+    EXPECT_NE(std::string::npos, trace.Text().find(expected)) << trace.Text();
+    EXPECT_NE(std::string::npos, trace.Text().find("\" is outside the product folders, not stopped"));
+    EXPECT_EQ(std::string::npos, trace.Text().find("FERNIX: stopping "));
 }
 
 TEST_F(ServiceControllerTest, WithoutSettingsNothingIsStopped)

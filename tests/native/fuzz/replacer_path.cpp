@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "PathInside.h"
 #include "ReplacerPath.h"
 
 namespace {
@@ -50,11 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(length > 0 && pending[length - 1] != '\\');
     }
 
-    if (ReplacerPath::IsInsideFolder(name.c_str(), folder.c_str())) {
-        const std::string trimmed = ReplacerPath::TrimTrailingBackslashes(folder);
-        Check(!trimmed.empty() && name.size() > trimmed.size() + 1 && name[trimmed.size()] == '\\');
-        // However many backslashes end the folder, it still holds the file.
-        Check(ReplacerPath::IsInsideFolder(name.c_str(), (trimmed + "\\\\\\").c_str()));
+    if (PathInside::Check(name, folder, nullptr)) {
+        std::string canonicalName, canonicalFolder;
+        Check(PathInside::Canonical(name, true, &canonicalName) && PathInside::Canonical(folder, true, &canonicalFolder));
+        Check(canonicalName.size() > canonicalFolder.size());
+        // However many backslashes end the folder, it still holds the file; its own folder never does.
+        Check(PathInside::Check(name, folder + "\\\\\\", nullptr));
+        Check(!PathInside::Check(folder, name, nullptr));
     }
 
     std::string lower = name;
