@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/machine-kind.sh"
 
-packages=(cmake make g++ clang libclang-rt-14-dev xvfb x11-utils imagemagick xdotool googletest fp-utils nsis
+packages=(cmake make g++ clang libclang-rt-14-dev xvfb x11-utils imagemagick xdotool googletest fp-utils nsis fonts-wine
           binutils-mingw-w64-i686 mingw-w64-i686-dev
           g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix)
