@@ -61,7 +61,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${COMPANY}"
 !include "${LANGUAGES}"
 
 ; The language pack the installation applies: one of ${HALDREX_LANGUAGES}.
-Var Language
+Var Pack
 
 Page directory
 Page instfiles
@@ -104,18 +104,18 @@ FunctionEnd
 !insertmacro STOP_RUNNING_SUITE "un."
 
 Function .onInit
-  StrCpy $Language ""
+  StrCpy $Pack ""
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/LANG=" $R1
   ${IfNot} ${Errors}
-    StrCpy $Language $R1
+    StrCpy $Pack $R1
   ${Else}
-    ReadRegStr $Language HKLM "${UNINSTALL_KEY}" "Language"
-    ${If} $Language == ""
+    ReadRegStr $Pack HKLM "${UNINSTALL_KEY}" "Language"
+    ${If} $Pack == ""
     ${AndIfNot} ${Silent}
       MessageBox MB_YESNO|MB_ICONQUESTION "Install ${PRODUCT} in English?$\r$\n${PRODUCT} auf Deutsch installieren? Dann: Nein." /SD IDYES IDYES +2
-        StrCpy $Language "de"
+        StrCpy $Pack "de"
     ${EndIf}
   ${EndIf}
   Call CheckLanguage
@@ -124,10 +124,10 @@ FunctionEnd
 ; Anything but a language the installer carries means English.
 Function CheckLanguage
   ClearErrors
-  ${WordFind} " ${HALDREX_LANGUAGES} " " $Language " "E+1{" $R2
+  ${WordFind} " ${HALDREX_LANGUAGES} " " $Pack " "E+1{" $R2
   ${If} ${Errors}
-  ${OrIf} $Language == ""
-    StrCpy $Language "en"
+  ${OrIf} $Pack == ""
+    StrCpy $Pack "en"
   ${EndIf}
 FunctionEnd
 
@@ -140,7 +140,7 @@ Function CopyLanguageText
   Exch $R1
   Push $R2
   ClearErrors
-  ReadINIStr $R2 "$INSTDIR\lang\$Language\$R0" "LangSupport" "$R1"
+  ReadINIStr $R2 "$INSTDIR\lang\$Pack\$R0" "LangSupport" "$R1"
   ${IfNot} ${Errors}
     WriteINIStr "$INSTDIR\$R0" "LangSupport" "$R1" '"$R2"'
   ${EndIf}
@@ -175,7 +175,7 @@ FunctionEnd
 Section "Install"
   Call StopRunningSuite
   !insertmacro HALDREX_INSTALL_FILES
-  DetailPrint "Language: $Language"
+  DetailPrint "Language: $Pack"
   !insertmacro HALDREX_APPLY_LANGUAGE
   SetOutPath "$INSTDIR"
 
@@ -199,7 +199,7 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tolvane.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$Language"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$Pack"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1

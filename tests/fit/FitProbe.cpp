@@ -5,7 +5,8 @@
 //   "<window id> <control id> text \"...\": needs W x H, has w x h"
 //   "<window id> <control id> text \"...\": written over its icon"
 //   "<window id> overlap <control id> <control id>"
-// and last "<window id> checked <n> texts".
+// then "<window id> units <x> x <y>", the pixels of 4 by 8 dialog units (one
+// average character), and last "<window id> checked <n> texts".
 #include <windows.h>
 #include <cstdio>
 #include <string>
@@ -188,6 +189,9 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK FitProbeHook(int code, WPARAM 
             snprintf(name, sizeof name, "w%u", static_cast<unsigned>(message->wParam));
             Probe probe(message->hwnd, name, report);
             probe.Measure(message->hwnd);
+            RECT character = {0, 0, 4, 8};
+            MapDialogRect(message->hwnd, &character);
+            fprintf(report, "%s units %ld x %ld\n", name, character.right, character.bottom);
             fprintf(report, "%s checked %d texts\n", name, probe.Checked());
             fclose(report);
         }

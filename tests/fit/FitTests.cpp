@@ -27,6 +27,11 @@ const std::set<std::string> kIntendedOverlaps = {
 
 const char* const kLanguages[] = {"en", "de"};
 
+// What 4 by 8 dialog units (one average character of the dialog font) are in
+// pixels on Windows, for "MS Sans Serif" and "MS Shell Dlg" at 8 points and
+// 96 dots per inch. Another figure means another font than the metric-compatible one.
+const char kWindowsUnits[] = "units 6 x 13";
+
 std::string StageFile(const std::string& relative)
 {
     std::ifstream in(ScratchFolder::BuildFolder() + "..\\stage\\" + relative, std::ios::binary);
@@ -102,6 +107,13 @@ std::vector<std::string> Probe(const std::string& programFolder, HWND window, co
         if (line.rfind("checked ", 0) == 0) {
             finished = true;
             if (line == "checked 0 texts") findings.push_back(std::string(name) + ": no text measured");
+            continue;
+        }
+        if (line.rfind("units ", 0) == 0) {
+            if (line != kWindowsUnits) {
+                findings.push_back(std::string(name) + " " + line + ", Windows has " + (kWindowsUnits + 6) +
+                                   ": the dialog font is not the metric-compatible one");
+            }
             continue;
         }
         if (line.rfind("overlap ", 0) == 0 && kIntendedOverlaps.count(std::string(name) + " " + line.substr(8))) {
