@@ -14,6 +14,9 @@
 
 #include <ChildProcess.h>
 #include <ConsoleInstall.h>
+#include <LockedSuite.h>
+#include <RegistryValueGuard.h>
+#include <ReplacerRun.h>
 #include <ScratchFolder.h>
 #include <WindowProbe.h>
 
@@ -223,6 +226,23 @@ TEST_P(FitTest, ServiceWait)
     EXPECT_EQ("", Joined(Probe(install.folder.Path(), wait, "service-wait")));
     PostMessageA(wait, WM_COMMAND, IDOK, 0);  // Abort
     EXPECT_TRUE(install.Console().Wait(10000));
+}
+
+// fernix's reboot prompt: an upgrade whose target is in use. Only Cancel is
+// pressed; the replacement it schedules is taken back with the registry value.
+TEST_P(FitTest, ReplacerPrompt)
+{
+    RegistryValueGuard renames(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+                               "PendingFileRenameOperations");
+    LockedSuite suite;
+    ASSERT_TRUE(suite.Prepare("\r\n" + PackFile(Language(), "live.ini")));
+    ReplacerRun run(suite.install);
+    ASSERT_TRUE(run.Start());
+    const HWND prompt = run.WaitForPrompt();
+    ASSERT_NE(nullptr, prompt) << run.Output();
+    EXPECT_EQ("", Joined(Probe(suite.install.program.Path(), prompt, "fernix")));
+    PostMessageA(prompt, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.WaitForEnd());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitTest, ::testing::ValuesIn(kLanguages));
