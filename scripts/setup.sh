@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian machine; skips what is there.
+# fonts-wine brings the metric-compatible dialog fonts that scripts/wine-env.sh puts into
+# the Wine prefix.
 # The i686 product is built everywhere. Where this machine cannot execute 32-bit
 # programs (or HALDREX_FORCE_WIN64=1), the x86_64 compilers and 64-bit Wine are
 # installed as well, to run the same sources as a 64-bit test build.
