@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <cstdio>
 #include <CDataExchange.h>
-#include <CSkinnedDialog.h>
+#include <BackgroundRequest.h>
 #include <CWnd.h>
 #include <ExpandEscapes.h>
 #include <LangStrings.h>
@@ -145,7 +145,7 @@ void HelpPanel::ClearTextArea()
     RECT area;
     text_.GetWindowRect(&area);
     area.top -= kTitleHeight;
-    if (CSkinnedDialog* dialog = dynamic_cast<CSkinnedDialog*>(&main_)) dialog->PaintBackground(area);
+    BackgroundRequest::Send(text_.m_hWnd, area);
 }
 
 void HelpPanel::UpdatePageButtons()
