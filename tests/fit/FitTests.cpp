@@ -23,10 +23,9 @@
 namespace {
 
 // Sibling controls that the templates place over each other on purpose:
-// "window control control" as the probe reports them.
-const std::set<std::string> kIntendedOverlaps = {
-    // The news popup: the rule under the header runs beside the picture.
-};
+// "window control control" as the probe reports them. None of the current
+// templates does.
+const std::set<std::string> kIntendedOverlaps = {};
 
 const char* const kLanguages[] = {"en", "de"};
 
@@ -141,6 +140,41 @@ std::string WithTexts(const std::string& settings, const std::string& language, 
     return settings + "\r\n" + PackFile(language, name);
 }
 
+int MenuWidth(HWND menu)
+{
+    RECT rect;
+    GetWindowRect(menu, &rect);
+    return rect.right - rect.left;
+}
+
+// The widest of the tray menu's texts of a pack, without the "&" of its key.
+int LongestMenuText(const std::string& language)
+{
+    const std::string pack = ScratchFolder::BuildFolder() + "..\\stage\\lang\\" + language + "\\tolvane.ini";
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectA(&metrics.lfMenuFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    int widest = 0;
+    for (const char* key : {"IDS_TRAY_SHOW", "IDS_TRAY_CLOSE", "IDS_TRAY_EXIT"}) {
+        char text[256] = "";
+        GetPrivateProfileStringA("LangSupport", key, "", text, sizeof text, pack.c_str());
+        std::string shown;
+        for (const char* c = text; *c; ++c) {
+            if (*c != '&') shown += *c;
+        }
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        widest = size.cx > widest ? size.cx : widest;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return widest;
+}
+
 class FitTest : public ::testing::TestWithParam<const char*> {
 protected:
     std::string Language() const { return GetParam(); }
@@ -206,6 +240,18 @@ TEST_P(FitTest, ConsoleWithHelpPanelAndExitQuestion)
         const std::string name = "console-page" + std::to_string(tab + 1);
         EXPECT_EQ("", Joined(Probe(install.folder.Path(), main, name.c_str())));
     }
+
+    // The tray menu sizes itself to its texts: it must be wider than the
+    // longest of the pack's three, measured in the menu font.
+    PostMessageA(install.TrayWindow(), ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] {
+        menu = WindowProbe::FindTopLevel(install.Console().Id(), "#32768");
+        return menu && IsWindowVisible(menu);
+    }));
+    EXPECT_GT(MenuWidth(menu), LongestMenuText(Language()));
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(menu); }));
 
     // The exit question, as the tray menu's Exit opens it.
     PostMessageA(main, WM_COMMAND, 2102, 0);
