@@ -141,6 +141,10 @@ for shot_language in en de; do
   console=$!
   wait_window --name '^Haldrex v4\.0$' || true
   sleep 12
+  # Wine's own notification area sits at the top left, over the console.
+  for id in $(xdotool search --onlyvisible --class 'explorer.exe' 2>/dev/null || true); do
+    xdotool windowunmap "$id" 2>/dev/null || true
+  done
   shoot --name '^Haldrex v4\.0$' "$shots/console-$shot_language.png"
   shoot --class 'pellow.exe' "$shots/news-$shot_language.png"
   kill "$popup" 2>/dev/null || true
