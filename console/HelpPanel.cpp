@@ -4,9 +4,8 @@
 #include <shellapi.h>
 #include <initializer_list>
 #include <cstdio>
-#include <CBrush.h>
-#include <CClientDC.h>
 #include <CDataExchange.h>
+#include <BackgroundRequest.h>
 #include <CWnd.h>
 #include <ExpandEscapes.h>
 #include <LangStrings.h>
@@ -140,15 +139,13 @@ void HelpPanel::ShowPage()
 
 void HelpPanel::ClearTextArea()
 {
-    // The labels draw on what is beneath them, so the old page is wiped first.
+    // The labels draw on what is beneath them, so the old page is wiped first:
+    // with the window's own background, whose grid a plain fill would break
+    // where the title is narrower than the text.
     RECT area;
     text_.GetWindowRect(&area);
-    main_.ScreenToClient(&area);
     area.top -= kTitleHeight;
-    CClientDC dc(&main_);
-    CBrush grey;
-    grey.CreateSolidBrush(kPanelGrey);
-    FillRect(dc, &area, grey);
+    BackgroundRequest::Send(text_.m_hWnd, area);
 }
 
 void HelpPanel::UpdatePageButtons()

@@ -3,9 +3,13 @@
 ;   PRODUCT, COMPANY  names of the version resources and the registry
 ;   VERSION           the build's version number, four parts
 ;   FILES             files.nsh made by the build: what goes into the program folder
+;   LANGUAGES         languages.nsh made by the build: the language packs
 ;   ICON, OUTFILE     the program icon and the setup program to write
 ;   UNINSTALLER_COPY  a command that copies the uninstaller (%1) for the import checks
-; Silent use: "haldrex-setup.exe /S [/D=folder]", "uninstall.exe /S [/REMOVESETTINGS]".
+; Silent use: "haldrex-setup.exe /S [/LANG=de] [/D=folder]", "uninstall.exe /S [/REMOVESETTINGS]".
+; /LANG names the language pack (lang\<language> of the program folder); without it
+; an upgrade keeps the language installed before, a first installation asks (or,
+; silent, takes English).
 ; No plug-ins of NSIS are used: every module that runs on a user's machine is
 ; checked against what Windows 98 and NT 4.0 export.
 
@@ -52,7 +56,12 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${COMPANY}"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
+!include "WordFunc.nsh"
 !include "${FILES}"
+!include "${LANGUAGES}"
+
+; The language pack the installation applies: one of ${HALDREX_LANGUAGES}.
+Var Pack
 
 Page directory
 Page instfiles
@@ -93,6 +102,52 @@ FunctionEnd
 !macroend
 !insertmacro STOP_RUNNING_SUITE ""
 !insertmacro STOP_RUNNING_SUITE "un."
+
+Function .onInit
+  StrCpy $Pack ""
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/LANG=" $R1
+  ${IfNot} ${Errors}
+    StrCpy $Pack $R1
+  ${Else}
+    ReadRegStr $Pack HKLM "${UNINSTALL_KEY}" "Language"
+    ${If} $Pack == ""
+    ${AndIfNot} ${Silent}
+      MessageBox MB_YESNO|MB_ICONQUESTION "Install ${PRODUCT} in English?$\r$\n${PRODUCT} auf Deutsch installieren? Dann: Nein." /SD IDYES IDYES +2
+        StrCpy $Pack "de"
+    ${EndIf}
+  ${EndIf}
+  Call CheckLanguage
+FunctionEnd
+
+; Anything but a language the installer carries means English.
+Function CheckLanguage
+  ClearErrors
+  ${WordFind} " ${HALDREX_LANGUAGES} " " $Pack " "E+1{" $R2
+  ${If} ${Errors}
+  ${OrIf} $Pack == ""
+    StrCpy $Pack "en"
+  ${EndIf}
+FunctionEnd
+
+; Writes one text of the chosen pack into a settings file of the program folder,
+; quoted again, since the settings file drops blanks outside quotes.
+; Stack: the file name, then the key.
+Function CopyLanguageText
+  Exch $R0
+  Exch
+  Exch $R1
+  Push $R2
+  ClearErrors
+  ReadINIStr $R2 "$INSTDIR\lang\$Pack\$R0" "LangSupport" "$R1"
+  ${IfNot} ${Errors}
+    WriteINIStr "$INSTDIR\$R0" "LangSupport" "$R1" '"$R2"'
+  ${EndIf}
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
 
 ; live.ini names the product folders in which the replacer looks for pending
 ; files; the program folder must be one of them, so that an upgrade can replace
@@ -141,6 +196,8 @@ FunctionEnd
 Section "Install"
   Call StopRunningSuite
   !insertmacro HALDREX_INSTALL_FILES
+  DetailPrint "Language: $Pack"
+  !insertmacro HALDREX_APPLY_LANGUAGE
   SetOutPath "$INSTDIR"
 
   ; The console's first start after installation leaves the news popup out.
@@ -168,6 +225,7 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tolvane.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$Pack"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1

@@ -3,6 +3,7 @@
 #include <CDataExchange.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
+#include "PurchaseAddress.h"
 #include "resource.h"
 
 namespace {
@@ -18,6 +19,7 @@ const MessageEntry CNewsDlg::messageEntries[] = {
     OnMessage(WM_QUERYDRAGICON, &CNewsDlg::OnQueryDragIcon),
     OnMessage(WM_ENDSESSION, &CNewsDlg::OnEndSession),
     OnCommand(IDC_NEVER_SHOW, &CNewsDlg::OnNeverShowClicked),
+    OnCommand(IDC_BUY, &CNewsDlg::OnPurchaseLinkClicked),
 };
 const MessageMap CNewsDlg::messageMap = MakeMessageMap(&CSkinnedDialog::messageMap, CNewsDlg::messageEntries);
 const MessageMap* CNewsDlg::GetMessageMap() const { return &messageMap; }
@@ -29,6 +31,7 @@ CNewsDlg::CNewsDlg(const NewsPopupValues& values)
       source_(values.programFolder),
       neverShow_(0),
       shown_(false),
+      unsafeAddress_(false),
       icon_(LoadIconA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
 {
     source_.ReadMarker();
@@ -79,7 +82,13 @@ void CNewsDlg::SetUpPurchaseLink()
     purchaseLink_.SetColor(kPurchaseLinkColor);
     purchaseLink_.SetFont("MS Sans Serif", 14, TRUE, FALSE, TRUE);
     purchaseLink_.SetWindowText(LangStrings::LoadText(values_.texts, "IDS_BUYHALDREX", IDS_BUYHALDREX));
-    purchaseLink_.SetURL(values_.purchaseAddress);
+    const std::string address = PurchaseAddress::EncodeForOpening(static_cast<const char*>(values_.purchaseAddress));
+    unsafeAddress_ = !CLinkLabel::MakeWebAddress(address.c_str(), nullptr);
+    if (unsafeAddress_) {
+        purchaseLink_.SetHandCursor(TRUE);  // still clickable: the click explains
+    } else {
+        purchaseLink_.SetURL(address.c_str());
+    }
     purchaseLink_.ShowWindow(SW_SHOW);
 }
 
@@ -145,6 +154,15 @@ LRESULT CNewsDlg::OnNeverShowClicked(WPARAM wParam, LPARAM)
     if (HIWORD(wParam) != BN_CLICKED) return 0;
     UpdateData(TRUE);
     enableNews_.WriteEnableNews(neverShow_);
+    return 0;
+}
+
+LRESULT CNewsDlg::OnPurchaseLinkClicked(WPARAM wParam, LPARAM)
+{
+    if (HIWORD(wParam) != STN_CLICKED || !unsafeAddress_) return 0;
+    const CString text = LangStrings::LoadText(values_.texts, "IDS_BADADDRESS", IDS_BADADDRESS) + "\r\n\r\n" +
+                         values_.purchaseAddress;
+    MessageBoxA(m_hWnd, text, LangStrings::LoadText(values_.texts, "IDS_TITLE", IDS_TITLE), MB_OK | MB_ICONWARNING);
     return 0;
 }
 

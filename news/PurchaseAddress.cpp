@@ -47,3 +47,21 @@ std::string PurchaseAddress::Compose(const char* base, const Affiliate& affiliat
     address += ".aspx";
     return address;
 }
+
+std::string PurchaseAddress::EncodeForOpening(const std::string& address)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(address.size());
+    for (const char c : address) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == ' ' || byte > 127) {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0F];
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}

@@ -27,4 +27,9 @@ public:
     // base + "/tracking.aspx?affiliate=" ... "&subaffiliate=" ... "&url=" page ".aspx",
     // every part inserted as it is, nothing encoded.
     static std::string Compose(const char* base, const Affiliate& affiliate, const char* page);
+
+    // The address as the browser is given it: blanks and bytes above 127 (an
+    // affiliate written in the user's code page) percent-encoded as %XX, every
+    // other character as it is.
+    static std::string EncodeForOpening(const std::string& address);
 };

@@ -67,15 +67,37 @@ build_product_and_runner() {
   fi
 }
 
+# The dialog fonts the programs ask for ("MS Sans Serif", "MS Shell Dlg", which
+# Wine maps to Tahoma), in the metric-compatible versions of Debian's fonts-wine.
+# Without them Wine draws dialogs with a wider fallback font, so dialog units
+# give other pixel sizes than on Windows and texts that fit there are clipped.
+HALDREX_DIALOG_FONTS="ms_sans_serif.ttf sserife.fon tahoma.ttf tahomabd.ttf"
+
+install_dialog_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" name
+  [ -f "$WINEPREFIX/.haldrex-fonts" ] && return 0
+  mkdir -p "$fonts"
+  for name in $HALDREX_DIALOG_FONTS; do
+    if [ ! -f "/usr/share/wine/fonts/$name" ]; then
+      echo "wine-env: /usr/share/wine/fonts/$name is missing (scripts/setup.sh installs fonts-wine)" >&2
+      return 1
+    fi
+    cp "/usr/share/wine/fonts/$name" "$fonts/"
+  done
+  touch "$WINEPREFIX/.haldrex-fonts"
+}
+
 ensure_prefix() {
-  [ -f "$WINEPREFIX/.haldrex-ready" ] && return 0
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
-  # Without a window manager every GUI program otherwise stalls about 2 s at exit.
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  "$WINE_SERVER" -w
-  touch "$WINEPREFIX/.haldrex-ready"
+  if [ ! -f "$WINEPREFIX/.haldrex-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
+    # Without a window manager every GUI program otherwise stalls about 2 s at exit.
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    "$WINE_SERVER" -w
+    touch "$WINEPREFIX/.haldrex-ready"
+  fi
+  install_dialog_fonts
 }
 
 session_start() {

@@ -198,18 +198,24 @@ TEST_F(HelpPanel, ThreePagesArePagedWithTheArrows)
     EXPECT_EQ("page 1 / 3", Text(Item(kCounter)));
 }
 
-TEST_F(HelpPanel, TheOldPageIsWipedWithThePanelGrey)
+// The old page is wiped with the window's own background: after a section
+// change the grid of the background shows right of the narrower title as
+// before, not a plain patch.
+TEST_F(HelpPanel, TheOldPageIsWipedWithTheWindowsBackground)
 {
     Start(kHelpIni);
     // Above the text, right of the narrower title: only the wipe paints there.
     const RECT text = OnScreen(Item(kText));
-    const POINT spot = {text.right - 1, text.top - 8};
-    ASSERT_GT(spot.x, OnScreen(Item(kTitle)).right);
+    const RECT title = OnScreen(Item(kTitle));
+    const RECT strip = {title.right + 1, text.top - 20, text.right, text.top - 1};
+    ASSERT_LT(strip.left, strip.right);
     Painted();
-    EXPECT_NE(kPanelGrey, ScreenImage::Pixel(spot.x, spot.y));
+    const ScreenImage before(strip);
     ASSERT_EQ(1, ChooseSection(100));
     Painted();
-    EXPECT_EQ(kPanelGrey, ScreenImage::Pixel(spot.x, spot.y));
+    const ScreenImage after(strip);
+    EXPECT_TRUE(after.SameAs(before));
+    EXPECT_LT(after.Count(strip, kPanelGrey), (strip.right - strip.left) * (strip.bottom - strip.top));
 }
 
 TEST_F(HelpPanel, ASectionOfOnePageDisablesBothArrows)

@@ -36,13 +36,13 @@ std::string InstalledSuite::Setup()
     return GetFileAttributesA(setup.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : setup;
 }
 
-bool InstalledSuite::Install()
+bool InstalledSuite::Install(const std::string& options)
 {
     std::string folder = Folder();
     folder.pop_back();
     ChildProcess setup;
     // /D takes the rest of the command line, unquoted.
-    return setup.Start(Setup(), "/S /D=" + folder) && setup.Wait(kSetupTime) && setup.ExitCode() == 0;
+    return setup.Start(Setup(), "/S " + (options.empty() ? "" : options + " ") + "/D=" + folder) && setup.Wait(kSetupTime) && setup.ExitCode() == 0;
 }
 
 bool InstalledSuite::Uninstall(const std::string& options)
@@ -78,6 +78,13 @@ std::string InstalledSuite::Setting(const std::string& file, const std::string& 
 {
     char value[MAX_PATH] = "";
     GetPrivateProfileStringA("Settings", key.c_str(), "", value, sizeof(value), File(file).c_str());
+    return value;
+}
+
+std::string InstalledSuite::Value(const std::string& file, const std::string& section, const std::string& key) const
+{
+    char value[1024] = "";
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), "", value, sizeof(value), File(file).c_str());
     return value;
 }
 

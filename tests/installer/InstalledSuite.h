@@ -15,8 +15,8 @@ public:
     // The setup program of this build; empty where makensis was missing.
     static std::string Setup();
 
-    // "setup /S /D=<folder>"; true when it ended with 0.
-    bool Install();
+    // "setup /S <options> /D=<folder>"; true when it ended with 0.
+    bool Install(const std::string& options = "");
     // The registered quiet uninstall command with `options`; waits until the
     // uninstaller has taken its entry out, which is its last step.
     bool Uninstall(const std::string& options = "");
@@ -30,6 +30,8 @@ public:
     std::string Read(const std::string& name) const { return folder_.Read(name); }
     // A key of section "Settings" of an INI file of the program folder.
     std::string Setting(const std::string& file, const std::string& key) const;
+    // A key of any section, as the platform's profile reading gives it (outer quotes removed).
+    std::string Value(const std::string& file, const std::string& section, const std::string& key) const;
 
     // The console's Run value, empty when it is missing.
     static std::string RunValue();

@@ -154,6 +154,41 @@ TEST_F(Installer, AReinstallKeepsTheUsersSettings)
     EXPECT_EQ("1", suite_.Setting("live.ini", "Products"));
 }
 
+// /LANG=de applies the German pack over an English installation: its text files
+// replace the English ones, its keys go into the settings files, and every other
+// key stays. A later upgrade without /LANG keeps the language.
+TEST_F(Installer, TheGermanPackReplacesTheTextsAndKeepsTheUsersOtherKeys)
+{
+    EXPECT_EQ("Yes", suite_.Value("tolvane.ini", "LangSupport", "IDS_YES"));
+    EXPECT_EQ(suite_.Read("lang\\en\\pellow.ini"), suite_.Read("pellow.ini"));
+    ASSERT_TRUE(WritePrivateProfileStringA("Settings", "AutoMin", "1", suite_.File("tolvane.ini").c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("LangSupport", "IDS_OWN", "mine", suite_.File("tolvane.ini").c_str()));
+
+    for (const char* options : {"/LANG=de", ""}) {
+        SCOPED_TRACE(options);
+        ASSERT_TRUE(suite_.Install(options));
+        EXPECT_EQ("Ja", suite_.Value("tolvane.ini", "LangSupport", "IDS_YES"));
+        EXPECT_EQ("Seite %d / %d", suite_.Value("tolvane.ini", "LangSupport", "IDS_STC_HELP_PAGE"));
+        // Quoted again, so the settings file keeps the blanks; Windows-1252 as the pack has it.
+        EXPECT_NE(std::string::npos,
+                  suite_.Read("tolvane.ini").find("IDS_EXIT_MSG=\"M\xF6" "chten Sie Haldrex wirklich beenden?\""));
+        EXPECT_EQ("Abbrechen", suite_.Value("live.ini", "LangSupport", "IDS_CANCEL"));
+        // The whole text files, compared as bytes: the platform's profile reading
+        // may answer from what it read before when a file keeps its time stamp.
+        for (const char* file : {"pellow.ini", "help.ini", "news.txt"}) {
+            EXPECT_EQ(suite_.Read(std::string("lang\\de\\") + file), suite_.Read(file)) << file;
+        }
+        EXPECT_NE(std::string::npos, suite_.Read("pellow.ini").find("\"Haldrex Nachrichten\""));
+        EXPECT_EQ("1", suite_.Setting("tolvane.ini", "AutoMin"));
+        EXPECT_EQ("mine", suite_.Value("tolvane.ini", "LangSupport", "IDS_OWN"));
+        EXPECT_EQ("1", suite_.Setting("live.ini", "Products"));
+    }
+    // An unknown language is English.
+    ASSERT_TRUE(suite_.Install("/LANG=xx"));
+    EXPECT_EQ("Yes", suite_.Value("tolvane.ini", "LangSupport", "IDS_YES"));
+    EXPECT_EQ(suite_.Read("lang\\en\\pellow.ini"), suite_.Read("pellow.ini"));
+}
+
 TEST_F(Installer, SilentUninstallStopsTheRunningConsoleAndKeepsTheSettings)
 {
     ChildProcess console;

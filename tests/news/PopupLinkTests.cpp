@@ -97,3 +97,80 @@ TEST_F(PopupLinkTest, NewsLinkOpensOnlyWebAddresses)
     const std::string opened = browser_.Opened();
     EXPECT_TRUE(opened == vendor + "\n" + article || opened == vendor + "/\n" + article) << opened;
 }
+
+// The browser is given blanks and characters above 127 of the affiliate
+// percent-encoded, instead of an address the link would refuse to open.
+TEST_F(PopupLinkTest, PurchaseLinkEncodesBlanksAndCharactersAbove127)
+{
+    install_.folder.Write("fxzel.ini", "[Affiliate]\r\nLocation=big shop_M\xFCller\r\n");
+    install_.WritePicture();
+    PopupProcess popup(install_);
+    ASSERT_TRUE(popup.Ready());
+    ShowItem(popup, kTime, "");
+
+    ClickText(popup, IDC_BUY);
+    const std::string expected = std::string(HALDREX_TRACKING_BASE) +
+                                 "/tracking.aspx?affiliate=big%20shop&subaffiliate=M%FCller&url=buy.aspx\n";
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !browser_.Opened().empty(); }));
+    EXPECT_EQ(expected, browser_.Opened());
+}
+
+namespace {
+
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM data)
+{
+    OwnedSearch* search = reinterpret_cast<OwnedSearch*>(data);
+    if (GetWindow(window, GW_OWNER) != search->owner || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The message box the popup owns, if one is shown.
+HWND OwnedMessage(HWND popup)
+{
+    OwnedSearch search = {popup, nullptr};
+    EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string MessageText(HWND box)
+{
+    std::string all;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[512] = "";
+        GetWindowTextA(child, text, sizeof text);
+        all += text;
+        all += "\n";
+    }
+    return all;
+}
+
+}  // namespace
+
+// An address that encoding cannot make safe (a quote could change the browser's
+// command line) is not opened, and the click says so instead of doing nothing.
+TEST_F(PopupLinkTest, PurchaseLinkWithAnUnsafeAddressExplainsInsteadOfOpening)
+{
+    install_.folder.Write("fxzel.ini", "[Affiliate]\r\nLocation=shop\"x\r\n");
+    install_.WritePicture();
+    PopupProcess popup(install_);
+    ASSERT_TRUE(popup.Ready());
+    ShowItem(popup, kTime, "");
+
+    ClickText(popup, IDC_BUY);
+    HWND box = nullptr;
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return (box = OwnedMessage(popup.Dialog())) != nullptr; }));
+    const std::string text = MessageText(box);
+    EXPECT_NE(text.find("The purchase page cannot be opened: its address is not a valid web address."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("affiliate=shop\"x&"), std::string::npos) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return OwnedMessage(popup.Dialog()) == nullptr; }));
+    EXPECT_EQ("", browser_.Opened());
+}

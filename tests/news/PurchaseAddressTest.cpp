@@ -95,3 +95,20 @@ TEST(PurchaseAddress, LongPartsAreCutTo63Characters)
         EXPECT_EQ(c.subAffiliate, split.subAffiliate);
     }
 }
+
+// What the link hands the browser: blanks and bytes above 127 as %XX, the rest
+// (also what has a meaning in addresses) unchanged.
+TEST(PurchaseAddress, OpeningEncodesBlanksAndBytesAbove127)
+{
+    const char* const kCases[][2] = {
+        {"http://t.example/tracking.aspx?affiliate=big shop", "http://t.example/tracking.aspx?affiliate=big%20shop"},
+        {"?affiliate=M\xFCller&subaffiliate=\xE9t\xE9", "?affiliate=M%FCller&subaffiliate=%E9t%E9"},
+        {"?a=\x80\xFF\x7F", "?a=%80%FF\x7F"},
+        {"?a=50%&b=\"q\"<x>", "?a=50%&b=\"q\"<x>"},
+        {"", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(c[1], PurchaseAddress::EncodeForOpening(c[0]));
+    }
+}

@@ -1,5 +1,6 @@
 // The purchase address from any "Location" and page word: every part goes in
-// unchanged and in its fixed order.
+// unchanged and in its fixed order. Encoded for opening, it holds no blank and no
+// byte above 127, each of which became three characters.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,5 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string expected = std::string("http://www.haldrex-av.example/tracking.aspx?affiliate=") +
                                  split.affiliate + "&subaffiliate=" + split.subAffiliate + "&url=" + page + ".aspx";
     if (address != expected) std::abort();
+
+    const std::string encoded = PurchaseAddress::EncodeForOpening(address);
+    size_t escaped = 0;
+    for (const char c : address) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == ' ' || byte > 127) ++escaped;
+    }
+    for (const char c : encoded) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == ' ' || byte > 127) std::abort();
+    }
+    if (encoded.size() != address.size() + 2 * escaped) std::abort();
     return 0;
 }
