@@ -2,6 +2,23 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Opens the marker in the given mode. Windows refuses to write a read-only
+// file even to an administrator; POSIX lets root write anything, so there the
+// owner's write permission stands for the read-only mark and is checked first.
+std::FILE* OpenMarker(const char* path, const char* mode)
+{
+    if (!path) return nullptr;
+#ifndef _WIN32
+    struct stat status;
+    if (stat(path, &status) == 0 && !(status.st_mode & S_IWUSR)) return nullptr;
+#endif
+    return std::fopen(path, mode);
+}
+
+}  // namespace
+
 NewsMarker::NewsMarker() : known_(false), time_(0) {}
 
 bool NewsMarker::Decode(const unsigned char* bytes, size_t size, int32_t* time)
@@ -23,7 +40,7 @@ void NewsMarker::Read(const char* markerPath)
 {
     known_ = false;
     // Update mode, as the marker is kept: a file that may not be written is not trusted.
-    std::FILE* file = markerPath ? std::fopen(markerPath, "r+b") : nullptr;
+    std::FILE* file = OpenMarker(markerPath, "r+b");
     if (!file) return;
     ReadFrom(file);
     std::fclose(file);
@@ -53,7 +70,7 @@ bool NewsMarker::ModificationTime(const char* path, int32_t* time)
 
 bool NewsMarker::Write(const char* markerPath, int32_t time)
 {
-    std::FILE* file = markerPath ? std::fopen(markerPath, "wb") : nullptr;
+    std::FILE* file = OpenMarker(markerPath, "wb");
     if (!file) return false;
     unsigned char bytes[kSize];
     Encode(time, bytes);

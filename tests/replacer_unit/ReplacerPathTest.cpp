@@ -144,4 +144,65 @@ TEST(ReplacerPath, TrailingBackslashesAreTrimmed)
     EXPECT_EQ("", ReplacerPath::TrimTrailingBackslashes("\\\\"));
 }
 
+// A buffer of no size is refused before anything is written to it.
+TEST(ReplacerPath, ZeroSizeBuffersAreNeverWritten)
+{
+    char guard = '#';
+    EXPECT_FALSE(ReplacerPath::Join("C:\\prod", "x", &guard, 0));
+    EXPECT_EQ('#', guard);
+    EXPECT_FALSE(ReplacerPath::TargetOfPending("C:\\prod\\x.zelpnd", &guard, 0));
+    EXPECT_EQ('#', guard);
+    EXPECT_FALSE(ReplacerPath::Join("C:\\prod", "x", nullptr, 8));
+    EXPECT_FALSE(ReplacerPath::TargetOfPending("C:\\prod\\x.zelpnd", nullptr, 8));
+}
+
+// An empty folder, one of backslashes alone, or a drive's root.
+TEST(ReplacerPath, EmptyAndRootFolders)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+        bool inside;
+    } inside[] = {
+        {"\\x.exe", "", false},
+        {"\\x.exe", "\\", false},
+        {"\\x.exe", "\\\\", false},
+        {"c:\\x.exe", "C:", true},
+        {"c:\\sub\\x.exe", "C:\\", true},
+        {"c:\\", "C:\\", false},
+        {"c:", "C:", false},
+        {"cd:\\x.exe", "C:", false},
+    };
+    for (const auto& c : inside)
+        EXPECT_EQ(c.inside, ReplacerPath::IsInsideFolder(c.path, c.folder)) << c.path << " in " << c.folder;
+
+    EXPECT_EQ("", ReplacerPath::TrimTrailingBackslashes(""));
+    EXPECT_EQ("C:", ReplacerPath::TrimTrailingBackslashes("C:\\"));
+    EXPECT_EQ("\\\\server\\share", ReplacerPath::TrimTrailingBackslashes("\\\\server\\share\\"));
+
+    const struct {
+        const char* pending;
+        bool accepted;
+        const char* target;
+    } pending[] = {
+        {"C:\\x.zelpnd", true, "C:\\x"},
+        {"C:\\.zelpnd", false, ""},
+        {"\\x.zelpnd", true, "\\x"},
+        {"x.zelpnd", true, "x"},
+        {".zelpnd", false, ""},
+        {"\\", false, ""},
+    };
+    for (const auto& c : pending) {
+        char target[kMaxPath] = "untouched";
+        EXPECT_EQ(c.accepted, ReplacerPath::TargetOfPending(c.pending, target, sizeof(target))) << c.pending;
+        EXPECT_STREQ(c.target, target) << c.pending;
+    }
+
+    char out[kMaxPath] = "untouched";
+    EXPECT_TRUE(ReplacerPath::Join("C:", "*.zelpnd", out, sizeof(out)));
+    EXPECT_STREQ("C:\\*.zelpnd", out);
+    EXPECT_TRUE(ReplacerPath::Join("", "", out, sizeof(out)));
+    EXPECT_STREQ("\\", out);
+}
+
 }  // namespace
