@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         if (InstalledSuite::Setup().empty())
-            GTEST_SKIP() << "no haldrex-setup.exe in the build: makensis was not installed when it was built";
+            GTEST_SKIP() << "needs makensis: no haldrex-setup.exe in the build";
         ASSERT_FALSE(InstalledSuite::Registered()) << "the product is installed in this prefix already";
         ASSERT_TRUE(suite_.Install());
     }

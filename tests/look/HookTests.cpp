@@ -465,16 +465,21 @@ TEST_F(HookPage, HoveringOverAToolbarButtonRaisesItUntilTheMouseLeaves)
         {1, "checked button", kCheckedAtRest, kCheckedHot},
         {3, "disabled button", kButtonAtRest, kButtonAtRest},
     };
+    HWND toolbar = Item(IDC_HK_TOOLBAR);
     for (const Case& c : cases) {
         const RECT button = ToolbarButton(c.index);
         ExpectDoubleFrame(button, c.rest, c.what);
         MouseInput::MoveTo(MouseInput::Centre(button));
-        EXPECT_TRUE(WindowProbe::WaitUntil([&] { return HasDoubleFrame(button, c.hot); }, kHoverWait)) << c.what;
-        if (c.index == 3) {
-            // Nothing is to change: wait as long as a change could take, then look.
-            Sleep(300);
-            Pump();
-        }
+        // The hook has followed the mouse to this button and drawn the frames
+        // for it; a disabled button then still shows its look at rest.
+        EXPECT_TRUE(WindowProbe::WaitUntil(
+            [&] {
+                const CSkinnedControl* skinned = CControlSkinHook::Find(toolbar);
+                return CControlSkinHook::HotWindow() == toolbar && skinned && skinned->HotItem() == c.index;
+            },
+            kHoverWait))
+            << c.what;
+        Settle(ScreenRect(toolbar));
         ExpectDoubleFrame(button, c.hot, c.what);
         MouseInput::MoveTo(MouseInput::ParkingPoint());
         EXPECT_TRUE(WindowProbe::WaitUntil(
