@@ -124,13 +124,14 @@ TEST_F(ConsoleInProcess, BackupSizeComesFromTheSettings)
     }
 }
 
+// The value names this test program, the console here, in its 8.3 form:
+// "console_dialog_tests.exe" is "CONSOL~1.EXE" on Windows and "CONS~4GO.EXE"
+// under Wine, whose short names hash the long one.
 TEST_F(ConsoleInProcess, AutoStartValueIsWrittenWithTheShortPathAndDeleted)
 {
     UseSettings("[Settings]\r\n");
     char path[MAX_PATH] = "";
-    char shortPath[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    GetShortPathNameA(path, shortPath, MAX_PATH);
 
     int on = 1;
     int off = 0;
@@ -143,7 +144,13 @@ TEST_F(ConsoleInProcess, AutoStartValueIsWrittenWithTheShortPathAndDeleted)
     });
     EXPECT_EQ(1, results[0]);
     EXPECT_EQ(1, results[1]);
-    EXPECT_EQ(shortPath, afterOn);
+    const std::string name = afterOn.substr(afterOn.find_last_of('\\') + 1);
+    EXPECT_TRUE(name == "CONS~4GO.EXE" || name == "CONSOL~1.EXE") << afterOn;
+    EXPECT_EQ(std::string::npos, afterOn.find(' ')) << afterOn;
+    // And it is the running program's own path.
+    char longPath[MAX_PATH] = "";
+    ASSERT_NE(0u, GetLongPathNameA(afterOn.c_str(), longPath, MAX_PATH)) << afterOn;
+    EXPECT_EQ(0, lstrcmpiA(path, longPath)) << longPath;
     EXPECT_EQ("<none>", RunValue());
 }
 
