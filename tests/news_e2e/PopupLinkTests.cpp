@@ -97,3 +97,24 @@ TEST_F(PopupLinkTest, NewsLinkOpensOnlyWebAddresses)
     const std::string opened = browser_.Opened();
     EXPECT_TRUE(opened == vendor + "\n" + article || opened == vendor + "/\n" + article) << opened;
 }
+
+// An affiliate with a blank goes into the address unchanged, and an address
+// with a blank is no web address the shell may be handed: the click opens
+// nothing, and the popup stays. Had it gone to the shell, the browser would
+// have recorded it before the news link's address that follows.
+TEST_F(PopupLinkTest, PurchaseLinkWithABlankInTheAffiliateOpensNothing)
+{
+    install_.folder.Write("fxzel.ini", "[Affiliate]\r\nLocation=\"my shop_spring\"\r\n");
+    install_.WritePicture();
+    PopupProcess popup(install_);
+    ASSERT_TRUE(popup.Ready());
+    ShowItem(popup, kTime, "URL=http://www.haldrex-av.example/after\r\n");
+    EXPECT_EQ("BUY HALDREX", popup.ItemText(IDC_BUY));
+
+    ClickText(popup, IDC_BUY);
+    ClickText(popup, IDC_LINK);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !browser_.Opened().empty(); }));
+    EXPECT_EQ("http://www.haldrex-av.example/after\n", browser_.Opened());
+    EXPECT_TRUE(popup.Visible());
+    EXPECT_TRUE(popup.Process().Running());
+}
