@@ -4,13 +4,17 @@
 
 namespace {
 
-// Opens the marker in the given mode. Windows refuses to write a read-only
-// file even to an administrator; POSIX lets root write anything, so there the
-// owner's write permission stands for the read-only mark and is checked first.
+// Opens the marker in the given mode, never a read-only one. Windows refuses
+// to write a read-only file even to an administrator, but POSIX lets root
+// write anything; the mark (the owner's write permission) is checked first,
+// so every build refuses it alike.
 std::FILE* OpenMarker(const char* path, const char* mode)
 {
     if (!path) return nullptr;
-#ifndef _WIN32
+#ifdef _WIN32
+    struct _stat status;
+    if (_stat(path, &status) == 0 && !(status.st_mode & _S_IWRITE)) return nullptr;
+#else
     struct stat status;
     if (stat(path, &status) == 0 && !(status.st_mode & S_IWUSR)) return nullptr;
 #endif
