@@ -216,6 +216,9 @@ TEST_F(NewsMarkerTest, MissingNewsFileChangesNothing)
     EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
     EXPECT_EQ(1, marker.Time());
     EXPECT_EQ(Bytes({1, 0, 0, 0}), ScratchFolder::ReadBytes(marker_));
+    // A news file that turns up with the marker's time is still the one taken.
+    WriteNews("back again", 1);
+    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
 }
 
 // A marker that cannot be written keeps the time for this run only.
