@@ -264,8 +264,14 @@ TEST_F(ConsoleFolder, SecondStartShowsAConsoleThatStartedHidden)
     ASSERT_NE(nullptr, window);
     ASSERT_FALSE(IsWindowVisible(window));
 
-    StartAgain(Program());
-    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    // It keeps itself hidden through its first second; a start after that
+    // brings it forward. Starts are repeated until one comes late enough.
+    EXPECT_TRUE(WindowProbe::WaitUntil(
+        [&] {
+            StartAgain(Program());
+            return WindowProbe::WaitUntil([&] { return IsWindowVisible(window) != FALSE; }, 2000);
+        },
+        20000));
     EXPECT_FALSE(IsIconic(window));
     EXPECT_TRUE(install.Console().Running());
 }

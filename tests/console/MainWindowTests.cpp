@@ -292,7 +292,8 @@ TEST_F(MainWindow, DialogsOnTheConsolesThreadAreSkinned)
     ASSERT_TRUE(WindowProbe::WaitUntil([&] { return (dialog = FindWindowA("#32770", "Recorded field")) != nullptr; }));
     HWND field = GetDlgItem(dialog, 100);
     ASSERT_NE(nullptr, field);
-    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Away from the console's window, above everything.
+    SetWindowPos(dialog, HWND_TOPMOST, 1000, 800, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     RECT r = {};
     GetWindowRect(field, &r);
