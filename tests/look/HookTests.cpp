@@ -755,15 +755,16 @@ std::vector<Probe> LoneUpDownProbes(HWND updown)
 }
 
 // The channel's double frame, looked at four fifths along, away from the thumb
-// (at 3 of 0 to 10). A vertical trackbar reports its channel lying down: it is
-// stood up and centred on the thumb, 2 pixels further left with its ticks on the right.
+// (at 3 of 0 to 10), over the channel the trackbar draws.
 std::vector<Probe> TrackbarProbes(HWND trackbar)
 {
     RECT channel = {};
     RECT thumb = {};
     SendMessageA(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    if (GetWindowLongA(trackbar, GWL_STYLE) & TBS_VERT) {
+    // A channel reported lying down is stood up on the thumb (the rule's own
+    // table is in SkinGeometryTests); one reported upright is where the frame goes.
+    if ((GetWindowLongA(trackbar, GWL_STYLE) & TBS_VERT) && channel.right - channel.left > channel.bottom - channel.top) {
         const int width = channel.bottom - channel.top;
         const int left = thumb.left + (thumb.right - thumb.left) / 2 - width / 2 - 2;
         channel = RECT{left, channel.left, left + width, channel.right};

@@ -1,10 +1,13 @@
-// Where the skinning hook draws a scroll bar's thumb: the page scaled to the
-// track, the minimum thumb, page 0, a page that covers the range, and the
-// position scaled to what the track has left. Expected values worked out by
-// hand from the thumb rule, with MulDiv's rounding.
+// Where the skinning hook draws what it works out itself: a scroll bar's
+// thumb (the page scaled to the track, the minimum thumb, page 0, a page that
+// covers the range, the position scaled to what the track has left) and a
+// vertical trackbar's channel. Expected values worked out by hand from the
+// rules, with MulDiv's rounding.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 #include <climits>
+#include "CSkinnedTrackbar.h"
 #include "SkinPainter.h"
 
 namespace {
@@ -60,6 +63,35 @@ TEST(ScrollThumb, FollowsTheThumbRule)
             EXPECT_EQ(c.start, thumb.start);
             EXPECT_EQ(c.length, thumb.length);
         }
+    }
+}
+
+// Windows reports a vertical trackbar's channel lying down: 65 long across,
+// 4 wide. It is stood up and centred on the thumb (21 wide at 2), shifted by
+// the style. A channel reported upright is taken as it is.
+TEST(VerticalTrackbarChannel, StandsUpOnTheThumbByTheStyle)
+{
+    const RECT thumb = {2, 24, 23, 35};
+    const struct {
+        const char* what;
+        RECT reported;
+        LONG style;
+        RECT expected;
+    } cases[] = {
+        {"ticks on the right", {8, 9, 73, 13}, TBS_VERT, {8, 8, 12, 73}},
+        {"ticks on the left", {8, 9, 73, 13}, TBS_VERT | TBS_LEFT, {11, 8, 15, 73}},
+        {"ticks on both sides", {8, 9, 73, 13}, TBS_VERT | TBS_BOTH, {9, 8, 13, 73}},
+        {"both sides and left", {8, 9, 73, 13}, TBS_VERT | TBS_BOTH | TBS_LEFT, {11, 8, 15, 73}},
+        {"odd channel width", {8, 9, 73, 14}, TBS_VERT, {8, 8, 13, 73}},
+        {"reported upright", {9, 8, 13, 73}, TBS_VERT, {9, 8, 13, 73}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RECT channel = CSkinnedTrackbar::VerticalChannel(c.reported, thumb, c.style);
+        EXPECT_EQ(c.expected.left, channel.left);
+        EXPECT_EQ(c.expected.top, channel.top);
+        EXPECT_EQ(c.expected.right, channel.right);
+        EXPECT_EQ(c.expected.bottom, channel.bottom);
     }
 }
 
