@@ -472,11 +472,13 @@ TEST_F(HookPage, HoveringOverAToolbarButtonRaisesItUntilTheMouseLeaves)
         ExpectDoubleFrame(button, c.rest, c.what);
         MouseInput::MoveTo(MouseInput::Centre(button));
         // The hook has followed the mouse to this button and drawn the frames
-        // for it; a disabled button then still shows its look at rest.
+        // for it (the toolbar is hot and needs no new drawing for the cursor);
+        // a disabled button then still shows its look at rest.
+        const POINT cursor = MouseInput::Centre(button);
         EXPECT_TRUE(WindowProbe::WaitUntil(
             [&] {
-                const CSkinnedControl* skinned = CControlSkinHook::Find(toolbar);
-                return CControlSkinHook::HotWindow() == toolbar && skinned && skinned->HotItem() == c.index;
+                CSkinnedControl* skinned = CControlSkinHook::Find(toolbar);
+                return CControlSkinHook::HotWindow() == toolbar && skinned && !skinned->HotChanged(cursor);
             },
             kHoverWait))
             << c.what;
