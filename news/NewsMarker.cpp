@@ -2,6 +2,27 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// Opens the marker in the given mode, never a read-only one. Windows refuses
+// to write a read-only file even to an administrator, but POSIX lets root
+// write anything; the mark (the owner's write permission) is checked first,
+// so every build refuses it alike.
+std::FILE* OpenMarker(const char* path, const char* mode)
+{
+    if (!path) return nullptr;
+#ifdef _WIN32
+    struct _stat status;
+    if (_stat(path, &status) == 0 && !(status.st_mode & _S_IWRITE)) return nullptr;
+#else
+    struct stat status;
+    if (stat(path, &status) == 0 && !(status.st_mode & S_IWUSR)) return nullptr;
+#endif
+    return std::fopen(path, mode);
+}
+
+}  // namespace
+
 NewsMarker::NewsMarker() : known_(false), time_(0) {}
 
 bool NewsMarker::Decode(const unsigned char* bytes, size_t size, int32_t* time)
@@ -23,7 +44,7 @@ void NewsMarker::Read(const char* markerPath)
 {
     known_ = false;
     // Update mode, as the marker is kept: a file that may not be written is not trusted.
-    std::FILE* file = markerPath ? std::fopen(markerPath, "r+b") : nullptr;
+    std::FILE* file = OpenMarker(markerPath, "r+b");
     if (!file) return;
     ReadFrom(file);
     std::fclose(file);
@@ -53,7 +74,7 @@ bool NewsMarker::ModificationTime(const char* path, int32_t* time)
 
 bool NewsMarker::Write(const char* markerPath, int32_t time)
 {
-    std::FILE* file = markerPath ? std::fopen(markerPath, "wb") : nullptr;
+    std::FILE* file = OpenMarker(markerPath, "wb");
     if (!file) return false;
     unsigned char bytes[kSize];
     Encode(time, bytes);

@@ -10,18 +10,7 @@ void CSkinnedTrackbar::DrawFrame(HDC dc, const RECT&)
     SendMessageA(window_, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     SendMessageA(window_, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
 
-    if (style & TBS_VERT) {
-        // The channel is reported lying down: stand it up and centre it on the thumb.
-        const int width = channel.bottom - channel.top;
-        const int thumbWidth = thumb.right - thumb.left;
-        const int adjust = (style & TBS_LEFT) ? 1 : (style & TBS_BOTH) ? -1 : -2;
-        RECT upright = {};
-        upright.top = channel.left;
-        upright.bottom = channel.right;
-        upright.left = thumb.left + thumbWidth / 2 - width / 2 + adjust;
-        upright.right = upright.left + width;
-        channel = upright;
-    }
+    if (style & TBS_VERT) channel = VerticalChannel(channel, thumb, style);
 
     // Both rectangles are in client coordinates; the context is the window's.
     RECT window = {};
@@ -39,6 +28,20 @@ void CSkinnedTrackbar::DrawFrame(HDC dc, const RECT&)
     } else {
         DrawArrowThumb(dc, thumb, style);
     }
+}
+
+RECT CSkinnedTrackbar::VerticalChannel(const RECT& reported, const RECT& thumb, LONG style)
+{
+    if (reported.bottom - reported.top >= reported.right - reported.left) return reported;
+    const int width = reported.bottom - reported.top;
+    const int thumbWidth = thumb.right - thumb.left;
+    const int adjust = (style & TBS_LEFT) ? 1 : (style & TBS_BOTH) ? -1 : -2;
+    RECT upright = {};
+    upright.top = reported.left;
+    upright.bottom = reported.right;
+    upright.left = thumb.left + thumbWidth / 2 - width / 2 + adjust;
+    upright.right = upright.left + width;
+    return upright;
 }
 
 void CSkinnedTrackbar::DrawArrowThumb(HDC dc, const RECT& thumb, LONG style)

@@ -11,6 +11,7 @@
 //   Destroy (4) to every plug-in, then Unload (1) to every plug-in, then FreeLibrary.
 // In between, signals that other plug-ins or modules send through the console
 // arrive as commands with their signal code (ConsoleSignal below).
+#include <cstddef>
 #include <cstdint>
 
 #if defined(_WIN32)
@@ -53,7 +54,16 @@ struct PluginStartInfo {
     ConsoleCallbackFn callback;  // ConsoleCallback
 };
 #if defined(_WIN32) && !defined(_WIN64)
+// The i686 layout is fixed: plug-ins built separately, by other compilers, read
+// these offsets and pass these sizes.
 static_assert(sizeof(PluginStartInfo) == 16, "plug-ins built separately read four 32-bit fields");
+static_assert(offsetof(PluginStartInfo, programFolder) == 0, "programFolder first");
+static_assert(offsetof(PluginStartInfo, reserved) == 4, "reserved at 4");
+static_assert(offsetof(PluginStartInfo, traceLevel) == 8, "traceLevel at 8");
+static_assert(offsetof(PluginStartInfo, callback) == 12, "callback at 12");
+static_assert(sizeof(intptr_t) == 4, "a data word is 32 bits");
+static_assert(sizeof(int) == 4, "a command or signal code is 32 bits");
+static_assert(sizeof(ConsoleCallbackFn) == 4 && sizeof(PluginEntryFn) == 4, "entry points are 32-bit addresses");
 #endif
 
 // Signal codes: plug-ins send them through the callback (other programs as the

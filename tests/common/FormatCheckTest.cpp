@@ -69,12 +69,49 @@ TEST(FormatCheckTest, PrintfConversionsMustMatchTheArguments)
         {"%1$d", {I}, false},                     // positional
         {"%y", {I}, false},
         {"%hs", {S}, false},
+        // Octal takes an integer like the other integer conversions.
+        {"%o", {I}, true},
+        {"%#o", {I}, true},
+        {"%llo", {L}, true},
+        {"%o", {D}, false},
+        {"%o", {S}, false},
+        // "L" is long double alone, which no caller passes: refused everywhere.
+        {"%LF", {D}, false},
+        {"%Le", {D}, false},
+        {"%Lg", {D}, false},
+        {"%Ld", {I}, false},
+        {"%Ld", {L}, false},
+        {"%Lx", {I}, false},
+        {"%Lo", {L}, false},
+        {"%Ls", {S}, false},
     };
     for (const PrintfCase& c : cases) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(c.matches, FormatCheck::Matches(c.format, c.args.data(), c.args.size()));
     }
     EXPECT_FALSE(FormatCheck::Matches(nullptr, nullptr, 0));
+}
+
+// No argument list at all: a text without conversions needs none, and any
+// conversion is refused before the missing list would be read.
+TEST(FormatCheckTest, NoArgumentListAtAll)
+{
+    const struct {
+        const char* format;
+        size_t count;
+        bool matches;
+    } cases[] = {
+        {"", 0, true},
+        {"100%% sure", 0, true},
+        {"%d", 0, false},
+        {"%s", 0, false},
+        {"%d", 1, false},
+        {"plain", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(c.matches, FormatCheck::Matches(c.format, nullptr, c.count));
+    }
 }
 
 // A translated text asks for any width it likes; formatting it must not ask
@@ -95,6 +132,15 @@ TEST(FormatCheckTest, WidthsAndPrecisionsBeyondAnyRealTextAreRefused)
         {"%0000000000001023x", {I}, true},         // zeros before the width are flags
         {"%01024x", {I}, false},
         {"Page %d of %2000d", {I, I}, false},
+        // Every digit counts, 9 as much as the others.
+        {"%9d", {I}, true},
+        {"%.9f", {D}, true},
+        {"%19.99s", {S}, true},
+        {"%999x", {I}, true},
+        {"%.999e", {D}, true},
+        {"%990d", {I}, true},
+        {"%1029d", {I}, false},
+        {"%.1099f", {D}, false},
     };
     for (const PrintfCase& c : cases) {
         SCOPED_TRACE(c.format);
@@ -143,6 +189,12 @@ TEST(FormatCheckTest, SingleScanConversionReportsTheBytesWritten)
         {"%s", 0}, {"%S", 0}, {"%[a-z]", 0}, {"%*d", 0}, {"%n", 0}, {"%p", 0}, {"%Lf", 0},
         {"%0d", 0}, {"%d%d", 0}, {"a%d", 0}, {"%d ", 0}, {"%", 0}, {"", 0}, {"d", 0},
         {"%lc", 0},
+        // Octal, and widths with the digit 9.
+        {"%o", sizeof(int)}, {"%ho", sizeof(short)}, {"%hho", 1}, {"%llo", 8}, {"%9o", sizeof(int)},
+        {"%9c", 9}, {"%19c", 19}, {"%99c", 99}, {"%999c", 999}, {"%909c", 909}, {"%1029c", 0}, {"%1090c", 0},
+        // "L" is long double, or nothing at all with an integer: refused.
+        {"%Lg", 0}, {"%LF", 0}, {"%Ld", 0}, {"%Lo", 0}, {"%Lx", 0}, {"%Lc", 0},
+        {"%F", sizeof(float)}, {"%lF", sizeof(double)}, {"%e", sizeof(float)}, {"%la", sizeof(double)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -152,6 +204,10 @@ TEST(FormatCheckTest, SingleScanConversionReportsTheBytesWritten)
             EXPECT_EQ(c.bytes, bytes);
         }
     }
+    // The size is optional.
+    EXPECT_TRUE(FormatCheck::SingleScanConversion("%d", nullptr));
+    EXPECT_FALSE(FormatCheck::SingleScanConversion("%s", nullptr));
+    EXPECT_FALSE(FormatCheck::SingleScanConversion(nullptr, nullptr));
 }
 
 } // namespace

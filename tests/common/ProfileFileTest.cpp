@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "ScratchFolder.h"
@@ -216,6 +218,123 @@ TEST_F(ProfileFileTest, BufferCapacityIsNeverExceeded)
     EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "N", &wide, sizeof wide, "%lld"));
     EXPECT_EQ(12, wide);
 }
+
+// The rarer conversions: "%S" reads like "%s", "%F" like "%f", and a "%hd"
+// into a wider buffer stores its short alone. Exactly the converted bytes are
+// written; the rest of the buffer stays as it was.
+TEST_F(ProfileFileTest, RareConversionsWriteExactlyTheirBytes)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[S]", "Text = \"two  words\"", "Ratio = 2.5", "N = 12",
+                                         "Big = 70000", "Neg = -2"}));
+    ASSERT_TRUE(profile);
+    const struct {
+        const char* key;
+        const char* format;
+        std::string bytes;   // the start of the buffer afterwards; '#' from there on
+    } cases[] = {
+        {"Text", "%S", std::string("two  words\0", 11)},
+        {"Ratio", "%F", std::string("\x00\x00\x20\x40", 4)},   // 2.5f, little-endian
+        {"N", "%hd", std::string("\x0c\x00", 2)},
+        {"N", "%hhd", std::string("\x0c", 1)},
+        {"Neg", "%hd", std::string("\xfe\xff", 2)},
+        {"Big", "%hd", std::string("\x70\x11", 2)},             // 70000 kept to 16 bits: 4464
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.format);
+        char buffer[16];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", c.key, buffer, sizeof buffer, c.format));
+        EXPECT_EQ(c.bytes + std::string(sizeof buffer - c.bytes.size(), '#'),
+                  std::string(buffer, sizeof buffer));
+    }
+}
+
+// Only ASCII letters fold, every one of them, both ways; the characters next
+// to the letters in the code table do not.
+TEST_F(ProfileFileTest, NamesIgnoreTheCaseOfEveryLetter)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[ABCDEFGHIJKLMNOPQRSTUVWXYZ]", "abcdefghijklmnopqrstuvwxyz = upper section",
+                                         "[abcdefghijklmnopqrstuvwxyz@]", "ABCDEFGHIJKLMNOPQRSTUVWXYZ = lower section",
+                                         "K@ = at", "K[=bracket"}));
+    ASSERT_TRUE(profile);
+    const StringRead cases[] = {
+        {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1, "uppersection"},
+        {"AbCdEfGhIjKlMnOpQrStUvWxYz", "aBcDeFgHiJkLmNoPqRsTuVwXyZ", 1, "uppersection"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ@", "abcdefghijklmnopqrstuvwxyz", 1, "lowersection"},
+        {"abcdefghijklmnopqrstuvwxyz`", "abcdefghijklmnopqrstuvwxyz", -1, nullptr},
+        {"abcdefghijklmnopqrstuvwxyz@", "k`", -2, nullptr},
+        {"abcdefghijklmnopqrstuvwxyz@", "k{", -2, nullptr},
+        {"abcdefghijklmnopqrstuvwxyz@", "k@", 1, "at"},
+        {"abcdefghijklmnopqrstuvwxyz@", "K[", 1, "bracket"},
+    };
+    for (const StringRead& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        char buffer[64] = "untouched";
+        EXPECT_EQ(c.result, ProfileFile::GetValue(profile.get(), c.section, c.key, buffer,
+                                                  sizeof buffer, "%s"));
+        EXPECT_STREQ(c.text ? c.text : "untouched", buffer);
+    }
+    // Writes find their line the same way.
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "AbCdEfGhIjKlMnOpQrStUvWxYz", "abcdefghijklmnopqrstuvwxyz",
+                                       "x", "%s"));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(Crlf({"[ABCDEFGHIJKLMNOPQRSTUVWXYZ]", "abcdefghijklmnopqrstuvwxyz\t= x",
+                    "[abcdefghijklmnopqrstuvwxyz@]", "ABCDEFGHIJKLMNOPQRSTUVWXYZ = lower section",
+                    "K@ = at", "K[=bracket"}),
+              Saved());
+}
+
+// A line ends for the reader at a NUL byte: what follows it is not part of the
+// line's value, key or header.
+TEST_F(ProfileFileTest, ANulByteEndsTheLineForTheReader)
+{
+    const char bytes[] = "[S]\r\nValue = ab\0cd\r\nKe\0y = 1\r\nNumber = 4\0 5\r\n";
+    ProfilePtr profile = LoadBytes(std::string(bytes, sizeof bytes - 1));
+    ASSERT_TRUE(profile);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Value", buffer, sizeof buffer, "%s"));
+    EXPECT_EQ(std::string("ab\0#####", 8), std::string(buffer, sizeof buffer));
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", "Key", buffer, sizeof buffer, "%s"));
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "S", "Ke", buffer, sizeof buffer, "%s"));
+    int number = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Number", &number, sizeof number, "%d"));
+    EXPECT_EQ(4, number);
+}
+
+TEST_F(ProfileFileTest, WhatIsNoReadableFileGivesNoProfile)
+{
+    EXPECT_FALSE(ProfilePtr(ProfileFile::Load(folder_.Path().c_str())));   // a folder
+    EXPECT_FALSE(ProfilePtr(ProfileFile::Load("")));
+    EXPECT_FALSE(ProfilePtr(ProfileFile::Load(nullptr)));
+}
+
+#ifndef _WIN32
+// The stored path holds 519 characters. Windows paths stop at 260, so the
+// edge itself can only be reached where longer paths exist.
+TEST_F(ProfileFileTest, PathsOfUpTo519CharactersLoad)
+{
+    // Nested folders, as no single name may be that long.
+    std::string folder = folder_.Path();
+    std::vector<std::string> made;
+    while (folder.size() < 400) {
+        folder += "/" + std::string(100, 'd');
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        made.push_back(folder);
+    }
+    const std::string prefix = folder + "/";
+    for (const size_t length : {519u, 520u}) {
+        SCOPED_TRACE(length);
+        const std::string path = prefix + std::string(length - prefix.size(), 'f');
+        ASSERT_EQ(length, path.size());
+        ScratchFolder::WriteBytes(path, Crlf({"[S]", "k=1"}));
+        ProfilePtr profile(ProfileFile::Load(path.c_str()));
+        EXPECT_EQ(length == 519, static_cast<bool>(profile));
+        std::remove(path.c_str());
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+}
+#endif
 
 TEST_F(ProfileFileTest, PhysicalLinesLongerThan1023AreReadAsPieces)
 {

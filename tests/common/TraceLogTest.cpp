@@ -118,14 +118,15 @@ TEST_F(TraceLogTest, LongMessagesAreCutAndStillEndTheLine)
 
 TEST_F(TraceLogTest, NoStandardOutputIsNoError)
 {
-    TraceLog::SetLevel(1);
-    HANDLE previous = GetStdHandle(STD_OUTPUT_HANDLE);
-    SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
-    TraceLog::Write("nowhere");
-    SetStdHandle(STD_OUTPUT_HANDLE, INVALID_HANDLE_VALUE);
-    TraceLog::Write("nowhere");
-    SetStdHandle(STD_OUTPUT_HANDLE, previous);
-    EXPECT_EQ(1, TraceLog::GetLevel());
+    const HANDLE previous = GetStdHandle(STD_OUTPUT_HANDLE);
+    for (const HANDLE none : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
+        TraceLog::SetLevel(1);
+        SetStdHandle(STD_OUTPUT_HANDLE, none);
+        TraceLog::Write("nowhere");
+        SetStdHandle(STD_OUTPUT_HANDLE, previous);
+    }
+    // The lines written meanwhile are lost, and the next one reaches the output that is back.
+    EXPECT_EQ("back\n", Capture(1, [] { TraceLog::Write("back"); }));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <functional>
 #include <string>
+#include <vector>
+#include <shellapi.h>
 #include <CConsoleDlg.h>
 #include <ConsoleMessages.h>
 #include <CWinApp.h>
@@ -94,6 +96,84 @@ std::string RunValue()
     return value;
 }
 
+// Records the calls of Shell_NotifyIconA that the console code in this test
+// program makes: the program's own import of it points at the recorder while
+// the object lives. Wine takes a window's icons away with the window itself,
+// so only the call tells that the console deleted its icon.
+class NotifyIconRecorder {
+public:
+    struct Call {
+        DWORD message;
+        HWND window;
+        UINT id;
+    };
+
+    NotifyIconRecorder()
+    {
+        calls.clear();
+        slot_ = ImportSlot("shell32.dll", "Shell_NotifyIconA");
+        if (slot_) {
+            original_ = reinterpret_cast<Function>(*slot_);
+            Point(reinterpret_cast<ULONG_PTR>(&Record));
+        }
+    }
+    ~NotifyIconRecorder()
+    {
+        if (slot_) Point(reinterpret_cast<ULONG_PTR>(original_));
+    }
+    NotifyIconRecorder(const NotifyIconRecorder&) = delete;
+    NotifyIconRecorder& operator=(const NotifyIconRecorder&) = delete;
+
+    bool Installed() const { return slot_ != nullptr; }
+    static std::vector<Call> calls;
+
+private:
+    using Function = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAA);
+
+    static BOOL WINAPI Record(DWORD message, PNOTIFYICONDATAA data)
+    {
+        calls.push_back({message, data->hWnd, data->uID});
+        return original_(message, data);
+    }
+
+    // The import address table entry of the function in this program.
+    static ULONG_PTR* ImportSlot(const char* library, const char* function)
+    {
+        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             entry->Name != 0; ++entry) {
+            if (lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), library) != 0) continue;
+            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
+                base + (entry->OriginalFirstThunk ? entry->OriginalFirstThunk : entry->FirstThunk));
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (lstrcmpA(reinterpret_cast<const char*>(byName->Name), function) == 0)
+                    return reinterpret_cast<ULONG_PTR*>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+
+    void Point(ULONG_PTR target)
+    {
+        DWORD protection = 0;
+        VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &protection);
+        *slot_ = target;
+        VirtualProtect(slot_, sizeof(*slot_), protection, &protection);
+    }
+
+    ULONG_PTR* slot_ = nullptr;
+    static Function original_;
+};
+
+std::vector<NotifyIconRecorder::Call> NotifyIconRecorder::calls;
+NotifyIconRecorder::Function NotifyIconRecorder::original_ = nullptr;
+
 std::string MenuText(HMENU menu, UINT command)
 {
     char text[64] = "";
@@ -124,13 +204,14 @@ TEST_F(ConsoleInProcess, BackupSizeComesFromTheSettings)
     }
 }
 
+// The value names this test program, the console here, in its 8.3 form:
+// "console_dialog_tests.exe" is "CONSOL~1.EXE" on Windows and "CONS~4GO.EXE"
+// under Wine, whose short names hash the long one.
 TEST_F(ConsoleInProcess, AutoStartValueIsWrittenWithTheShortPathAndDeleted)
 {
     UseSettings("[Settings]\r\n");
     char path[MAX_PATH] = "";
-    char shortPath[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    GetShortPathNameA(path, shortPath, MAX_PATH);
 
     int on = 1;
     int off = 0;
@@ -143,7 +224,13 @@ TEST_F(ConsoleInProcess, AutoStartValueIsWrittenWithTheShortPathAndDeleted)
     });
     EXPECT_EQ(1, results[0]);
     EXPECT_EQ(1, results[1]);
-    EXPECT_EQ(shortPath, afterOn);
+    const std::string name = afterOn.substr(afterOn.find_last_of('\\') + 1);
+    EXPECT_TRUE(name == "CONS~4GO.EXE" || name == "CONSOL~1.EXE") << afterOn;
+    EXPECT_EQ(std::string::npos, afterOn.find(' ')) << afterOn;
+    // And it is the running program's own path.
+    char longPath[MAX_PATH] = "";
+    ASSERT_NE(0u, GetLongPathNameA(afterOn.c_str(), longPath, MAX_PATH)) << afterOn;
+    EXPECT_EQ(0, lstrcmpiA(path, longPath)) << longPath;
     EXPECT_EQ("<none>", RunValue());
 }
 
@@ -234,6 +321,24 @@ TEST_F(ConsoleInProcess, TrayMenuSwitchFollowsCodeTen)
     EXPECT_EQ(0, states[1]);
     EXPECT_EQ(0, states[2]) << "closing popups leaves the menu alone";
     EXPECT_NE(0, states[3]);
+}
+
+// The icon goes from the notification area when the console ends: the same
+// icon (window and number) that was added is deleted, after it was added.
+TEST_F(ConsoleInProcess, TheTrayIconIsDeletedWhenTheConsoleEnds)
+{
+    UseSettings("[Settings]\r\n");
+    NotifyIconRecorder recorder;
+    ASSERT_TRUE(recorder.Installed());
+    Run([](CConsoleDlg&) {});
+    const auto& calls = NotifyIconRecorder::calls;
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ(static_cast<DWORD>(NIM_ADD), calls[0].message);
+    EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), calls[1].message);
+    EXPECT_NE(nullptr, calls[0].window);
+    EXPECT_EQ(calls[0].window, calls[1].window);
+    EXPECT_EQ(2011u, calls[0].id);
+    EXPECT_EQ(2011u, calls[1].id);
 }
 
 TEST_F(ConsoleInProcess, TooltipIsTheProductNameCutTo63Characters)

@@ -169,3 +169,92 @@ TEST_F(ConsoleFolder, SignalsFromAnotherProcessGetPlainNumberCodesOnly)
     }
     EXPECT_FALSE(autoStartWritten);
 }
+
+namespace {
+
+std::string TitleOf(HWND window)
+{
+    char title[128] = "";
+    GetWindowTextA(window, title, sizeof(title));
+    return title;
+}
+
+// A second start without options, and the running console's window afterwards.
+void StartAgain(const std::string& program)
+{
+    DWORD exitCode = STILL_ACTIVE;
+    ChildProcess::Output(program, "", 20000, &exitCode);
+    EXPECT_NE(STILL_ACTIVE, exitCode) << "the second start ends";
+}
+
+}  // namespace
+
+// The product name is "Product" of the settings, else the settings' text
+// "IDS_QX_DESKTOP", else the string table's "Haldrex v4.0"; without any
+// settings file the console runs all the same and creates none.
+TEST_F(ConsoleFolder, ProductNameFallsBackToTheTextThenToTheStringTable)
+{
+    const struct {
+        const char* what;
+        const char* settings;   // nullptr: no tolvane.ini at all
+        const char* title;
+    } cases[] = {
+        {"the settings' text", "[Settings]\r\nBackupSize=1\r\n[LangSupport]\r\nIDS_QX_DESKTOP = \"Desk Top Name\"\r\n",
+         "Desk Top Name"},
+        {"neither", "[Settings]\r\nBackupSize=1\r\n[LangSupport]\r\nIDS_OTHER = x\r\n", "Haldrex v4.0"},
+        {"no settings file", nullptr, "Haldrex v4.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string settings = install.folder.File("tolvane.ini");
+        if (c.settings) {
+            ASSERT_TRUE(install.folder.Write("tolvane.ini", c.settings));
+        } else {
+            DeleteFileA(settings.c_str());
+        }
+        HWND window = StartConsole();
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(c.title, TitleOf(window));
+        EXPECT_TRUE(install.StopConsole());
+        if (!c.settings) {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(settings.c_str()));
+        }
+    }
+}
+
+// A console that started hidden in the notification area comes forward.
+TEST_F(ConsoleFolder, SecondStartShowsAConsoleThatStartedHidden)
+{
+    install.WriteSettings("AutoMin=1\r\n");
+    ASSERT_TRUE(install.StartConsole());
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return install.TrayWindow() != nullptr; }));
+    HWND window = install.MainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_FALSE(IsWindowVisible(window));
+
+    // It keeps itself hidden through its first second; a start after that
+    // brings it forward. Starts are repeated until one comes late enough.
+    EXPECT_TRUE(WindowProbe::WaitUntil(
+        [&] {
+            StartAgain(Program());
+            return WindowProbe::WaitUntil([&] { return IsWindowVisible(window) != FALSE; }, 2000);
+        },
+        20000));
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(install.Console().Running());
+}
+
+// Minimised first, then hidden: the second start shows and restores it.
+TEST_F(ConsoleFolder, SecondStartRestoresAConsoleThatIsMinimisedAndHidden)
+{
+    HWND window = StartConsole();
+    ASSERT_NE(nullptr, window);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return IsIconic(window) != FALSE; }));
+    ShowWindow(window, SW_HIDE);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(window); }));
+
+    StartAgain(Program());
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return IsWindowVisible(window) && !IsIconic(window); }));
+    EXPECT_TRUE(install.Console().Running());
+}

@@ -21,6 +21,8 @@ const UINT kSignalOut = RegisterWindowMessageA(SuiteNames::kSignalOutMessage);
 const UINT kSignalIn = RegisterWindowMessageA(SuiteNames::kSignalInMessage);
 const int kBackupSizeCode = 38;
 const int kAutoStartCode = 39;
+// Relayed to every plug-in with its plain number: the recording plug-in writes it down.
+const int kMarkerCode = 27;
 const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 TEST(SignalSender, OnlyAnUnpostedMessageNoOtherThreadDeliveredIsOwn)
@@ -59,7 +61,8 @@ class ForeignSignals : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        install.WriteSettings("BackupSize = 250\r\n");
+        install.WriteSettings("BackupSize = 250\r\nPlugin0000=rec_a.dll\r\n");
+        ASSERT_TRUE(install.AddPlugin("rec_a.dll"));
         ASSERT_FALSE(AutoStartValueExists());
         ASSERT_TRUE(install.StartServices());
         ASSERT_TRUE(install.StartConsole());
@@ -74,7 +77,7 @@ protected:
 
     void TearDown() override
     {
-        install.StopConsole();
+        EXPECT_TRUE(install.StopConsole()) << "the console did not stop";
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
             RegDeleteValueA(key, "Tolvane");
@@ -90,8 +93,23 @@ protected:
                SendMessageTimeoutA(window, kFindConsole, 0, 0, SMTO_BLOCK, 5000, &answer) && answer == kFindConsole;
     }
 
+    // A sent message is handled before posted ones, so it cannot tell that a
+    // posted signal was handled. A marker posted after it can: the console
+    // takes posted messages in order, and its plug-in writes the marker down.
+    void WaitForPostedMarker(const char* way)
+    {
+        const std::string heard = std::to_string(kMarkerCode) + " " + std::to_string(++markers);
+        ASSERT_TRUE(PostMessageA(window, SuiteNames::kConsoleSignalMessage, kMarkerCode, markers)) << way;
+        EXPECT_TRUE(WindowProbe::WaitUntil([&] {
+            for (const std::string& line : LinesOf(install.PluginLog(), "rec_a.dll"))
+                if (line == heard) return true;
+            return !install.Console().Running();
+        }, 10000)) << way;
+    }
+
     void ExpectRefused(const char* way)
     {
+        WaitForPostedMarker(way);
         EXPECT_TRUE(ConsoleAnswers()) << way;
         EXPECT_FALSE(AutoStartValueExists()) << way;
     }
@@ -99,6 +117,7 @@ protected:
     ConsoleInstall install;
     HWND window = nullptr;
     LONG_PTR consoleAddress = 0;
+    int markers = 0;
 };
 
 TEST_F(ForeignSignals, EveryWayOfDeliveryIsRefused)

@@ -278,3 +278,31 @@ TEST_F(MainWindow, WindowsEndingTheSessionClosesTheConsoleInOrder)
                                         "rec_a.dll 1 0", "rec_b.dll 1 0"}),
               std::vector<std::string>(log.begin() + shown, log.end()));
 }
+
+// The console installs the skinning hook for its thread before its window
+// runs: a dialog a plug-in opens there gets the flat frames. The system's own
+// client edge is a sunken one, grey outside and dark inside.
+TEST_F(MainWindow, DialogsOnTheConsolesThreadAreSkinned)
+{
+    install.WriteSettings("Plugin0000=rec_a.dll\r\n");
+    ASSERT_TRUE(install.AddPlugin("rec_a.dll", "FieldDialog=1\r\n"));
+    ASSERT_TRUE(install.StartConsole());
+    ASSERT_NE(nullptr, install.WaitForMainWindow());
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return (dialog = FindWindowA("#32770", "Recorded field")) != nullptr; }));
+    HWND field = GetDlgItem(dialog, 100);
+    ASSERT_NE(nullptr, field);
+    // Away from the console's window, above everything.
+    SetWindowPos(dialog, HWND_TOPMOST, 1000, 800, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    RECT r = {};
+    GetWindowRect(field, &r);
+    ASSERT_TRUE(ScreenImage::WaitUntilStill(r));
+    const ScreenImage image(r);
+    const int midX = (r.left + r.right) / 2;
+    const int midY = (r.top + r.bottom) / 2;
+    EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), image.At(midX, r.top));
+    EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), image.At(r.left, midY));
+    EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), image.At(midX, r.top + 1));
+    EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), image.At(r.left + 1, midY));
+}

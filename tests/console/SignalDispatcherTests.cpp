@@ -248,3 +248,48 @@ TEST(SignalDispatcher, BackupSizeThatIsNoNumberGivesTheStartValue)
     EXPECT_EQ(1, dispatcher.Dispatch(38, Address(size), true));
     EXPECT_EQ(1, size);
 }
+
+// Only the data word 2 closes popups; every other number of code 10 is the
+// tray menu's switch, passed on as it came.
+TEST(SignalDispatcher, CodeTenWithAnyOtherNumberSwitchesTheTrayMenu)
+{
+    for (intptr_t data : {3, 4, 100, -1, -2, 0x10002}) {
+        SCOPED_TRACE(data);
+        FakeConsole console;
+        SignalDispatcher dispatcher(console);
+        console.plugins = {Answering(1), Answering(1)};
+        console.trayMenu = 77;
+        EXPECT_EQ(1, dispatcher.Dispatch(10, data, false));
+        EXPECT_EQ(static_cast<int>(data), console.trayMenu);
+        EXPECT_TRUE(console.calls.empty());
+    }
+}
+
+// A relay reads the plug-in count at every step: a plug-in loaded while the
+// relay runs (by a plug-in it called) is reached by the same relay.
+TEST(SignalDispatcher, APluginAddedDuringARelayIsReached)
+{
+    const struct {
+        int code;
+        intptr_t data;
+        int result;
+    } cases[] = {
+        {10, 2, 1},   // to all
+        {27, 3, 1},   // to all
+        {11, 3, 1},   // until one answers 1: only the added one does
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        FakeConsole console;
+        SignalDispatcher dispatcher(console);
+        console.plugins.reserve(2);   // the running plug-in must not move while the table grows
+        console.plugins.push_back([&console](int, intptr_t) {
+            if (console.plugins.size() == 1) console.plugins.push_back(Answering(1));
+            return 0;
+        });
+        EXPECT_EQ(c.result, dispatcher.Dispatch(c.code, c.data, true));
+        ASSERT_EQ(2u, console.calls.size());
+        EXPECT_EQ(1, console.calls[1].plugin);
+        EXPECT_EQ(c.code, console.calls[1].code);
+    }
+}

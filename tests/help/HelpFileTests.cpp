@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
 #ifndef HALDREX_HELP_FILE_BUILT
-        GTEST_SKIP() << "chmcmd was not found when the build was configured: no help file was made";
+        GTEST_SKIP() << "needs chmcmd: it was not found when the build was configured, so no help file was made";
 #endif
         ini_ = StagedFile("help.ini");
         help_.reset(ProfileFile::Load(ini_.c_str()));

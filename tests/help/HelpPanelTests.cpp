@@ -248,16 +248,40 @@ TEST_F(HelpPanel, ALineFeedEscapeShowsTwoLines)
     EXPECT_EQ(2, TextLines(Item(kText)));
 }
 
+// "<<" on the first page keeps it, and the next ">>" still goes to page 2.
+TEST_F(HelpPanel, PreviousOnTheFirstPageStaysThere)
+{
+    Start(kHelpIni);
+    ASSERT_EQ(1, ChooseSection(100));
+    Press(kPrevious);
+    const PanelState state = State();
+    EXPECT_EQ("Title one", state.title);
+    EXPECT_EQ("Text one", state.text);
+    EXPECT_EQ("page 1 / 3", state.counter);
+    EXPECT_FALSE(state.previousEnabled);
+    EXPECT_EQ(FW_NORMAL, state.previousWeight);
+    EXPECT_TRUE(state.nextEnabled);
+    EXPECT_EQ(FW_BOLD, state.nextWeight);
+    Press(kNext);
+    EXPECT_EQ("Title two", Text(Item(kTitle)));
+    EXPECT_EQ("page 2 / 3", Text(Item(kCounter)));
+}
+
+// A section missing from "Pages" (999, and 300, named only in a second
+// "Section_Name" section, which is never read), or in "Pages" without a name
+// in "Section_Name" (400).
 TEST_F(HelpPanel, ASectionMissingFromPagesChangesNothing)
 {
-    Start(kHelpIni + std::string("[Section_Name]\r\n300=Scanner\r\n"));
+    std::string ini = kHelpIni;
+    ini.insert(ini.find("200=1\r\n") + 7, "400=2\r\n");
+    Start(ini + "[Section_Name]\r\n300=Scanner\r\n");
     ASSERT_EQ(1, ChooseSection(100));
     Press(kNext);
     const RECT panel = {OnScreen(Item(kTitle)).left, OnScreen(Item(kTitle)).top, OnScreen(Item(kText)).right,
                         OnScreen(Item(kMoreHelp)).bottom};
     Painted();
     const ScreenImage before(panel);
-    for (int section : {999, 300, -1}) {
+    for (int section : {999, 300, 400, -1}) {
         EXPECT_EQ(1, ChooseSection(section)) << section;
         Painted();
         EXPECT_TRUE(ScreenImage(panel).SameAs(before)) << section;

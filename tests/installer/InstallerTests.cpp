@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 #include <ChildProcess.h>
@@ -74,7 +75,7 @@ protected:
     void SetUp() override
     {
         if (InstalledSuite::Setup().empty())
-            GTEST_SKIP() << "no haldrex-setup.exe in the build: makensis was not installed when it was built";
+            GTEST_SKIP() << "needs makensis: no haldrex-setup.exe in the build";
         ASSERT_FALSE(InstalledSuite::Registered()) << "the product is installed in this prefix already";
         ASSERT_TRUE(suite_.Install());
     }
@@ -115,9 +116,15 @@ TEST_F(Installer, SilentInstallPutsEveryFileInPlace)
         EXPECT_TRUE(suite_.Exists(Windows(file))) << file;
     EXPECT_TRUE(suite_.Exists("uninstall.exe"));
 
-    // The console starts at log-on from its short path.
-    EXPECT_EQ(InstalledSuite::ShortPath(suite_.File("tolvane.exe")), InstalledSuite::RunValue());
-    EXPECT_NE("", InstalledSuite::RunValue());
+    // The console starts at log-on from its short path: the scratch folder
+    // "haldrex-installed-<number>" is "HALDRE~<n>" on Windows and "HALD~<hash>"
+    // under Wine, and the path leads to the installed console.
+    const std::string run = InstalledSuite::RunValue();
+    const std::regex shortForm(R"(.*\\HALD(RE~[1-9]|~[A-Z0-5]{3})\\tolvane\.exe)", std::regex::icase);
+    EXPECT_TRUE(std::regex_match(run, shortForm)) << run;
+    char longRun[MAX_PATH] = "";
+    ASSERT_NE(0u, GetLongPathNameA(run.c_str(), longRun, MAX_PATH)) << run;
+    EXPECT_EQ(TestPaths::Lower(suite_.File("tolvane.exe")), TestPaths::Lower(longRun));
     // Its first start leaves the news popup out.
     EXPECT_EQ("1", suite_.Setting("tolvane.ini", "FirstTime"));
     // The replacer looks for pending files beside the programs.

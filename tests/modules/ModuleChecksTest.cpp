@@ -174,7 +174,7 @@ TEST(ModuleChecks, InstallerAndUninstallerImportOnlyWhatOldWindowsExports)
 {
     const std::vector<std::string> modules = InstallerModules(g_productFolder);
     if (modules.empty())
-        GTEST_SKIP() << "no installer in " << g_productFolder << ": makensis is not installed";
+        GTEST_SKIP() << "needs makensis: no installer in " << g_productFolder;
     ExpectImportsOnTheFloor(g_productFolder, modules, {});
     const ProductVersion build = BuildVersion(g_productFolder);
     for (const std::string& name : modules) {
@@ -183,6 +183,33 @@ TEST(ModuleChecks, InstallerAndUninstallerImportOnlyWhatOldWindowsExports)
         const auto& texts = image.VersionTexts();
         EXPECT_EQ(build.product, texts.count("ProductName") ? texts.at("ProductName") : "") << name;
         EXPECT_EQ(build.version, texts.count("FileVersion") ? texts.at("FileVersion") : "") << name;
+    }
+}
+
+// The console finds a plug-in's entry point by the plain name "process_data".
+// On i686 a __stdcall function's own name is "process_data@8", and a plug-in
+// linked without the kit's .def exports that name (or none): the console
+// would then refuse it. Where 32-bit code cannot run, this reading is the only
+// check of the i686 plug-ins.
+TEST(ModuleChecks, ShippedPluginsExportProcessDataUndecorated)
+{
+    for (const std::string& folder : {g_productFolder, g_otherFolder}) {
+        if (folder.empty())
+            continue;
+        std::set<std::string> plugins;
+        for (const std::string& name : ShippedModules(folder)) {
+            PeImage image;
+            ASSERT_TRUE(image.Load(folder + "/" + name)) << name << ": " << image.Error();
+            const std::vector<std::string>& exports = image.ExportNames();
+            const bool entry = std::count(exports.begin(), exports.end(), "process_data") == 1;
+            for (const std::string& exported : exports) {
+                if (exported != "process_data" && exported.find("process_data") != std::string::npos)
+                    ADD_FAILURE() << folder << "/" << name << " exports the decorated name " << exported;
+            }
+            if (entry)
+                plugins.insert(Lower(name));
+        }
+        EXPECT_EQ((std::set<std::string>{"quarantine.dll", "scanner.dll", "updates.dll"}), plugins) << folder;
     }
 }
 
@@ -197,6 +224,21 @@ TEST(ModuleChecks, ANewerImportIsFound)
         const std::vector<std::string> unreviewed = UnreviewedImports(image, {});
         EXPECT_NE(unreviewed.end(), std::find(unreviewed.begin(), unreviewed.end(), "kernel32.dll GetTickCount64"))
             << folder;
+    }
+}
+
+// The export reader must be able to tell the names apart: the fixture exports
+// a plain C function and an entry point without the kit's .def.
+TEST(ModuleChecks, ExportNamesAreReadAsTheTableSpellsThem)
+{
+    for (const std::string& folder : {g_productFolder, g_otherFolder}) {
+        if (folder.empty())
+            continue;
+        PeImage image;
+        ASSERT_TRUE(image.Load(folder + "/newer_import_fixture.dll")) << folder << ": " << image.Error();
+        const std::set<std::string> names(image.ExportNames().begin(), image.ExportNames().end());
+        const char* entry = image.IsPe32Plus() ? "process_data" : "process_data@8";
+        EXPECT_EQ((std::set<std::string>{"NewerImportFixtureTicks", entry}), names) << folder;
     }
 }
 

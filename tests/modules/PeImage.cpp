@@ -7,6 +7,7 @@
 namespace {
 const uint16_t kPe32Magic = 0x10b;
 const uint16_t kPe32PlusMagic = 0x20b;
+const unsigned kExportDirectory = 0;
 const unsigned kImportDirectory = 1;
 const unsigned kResourceDirectory = 2;
 const uint32_t kVersionResourceType = 16;
@@ -101,6 +102,29 @@ bool PeImage::ReadImports(uint32_t directoryRva)
             imports_.push_back(import);
         }
     }
+}
+
+bool PeImage::ReadExports(uint32_t directoryRva)
+{
+    if (directoryRva == 0)
+        return true;
+    size_t directory = 0;
+    if (!OffsetOf(directoryRva, &directory))
+        return Fail("export directory outside the sections");
+    uint32_t nameCount = 0, namesRva = 0;
+    if (!Read(directory + 24, &nameCount) || !Read(directory + 32, &namesRva))
+        return Fail("export directory cut off");
+    size_t names = 0;
+    if (nameCount > 0 && !OffsetOf(namesRva, &names))
+        return Fail("export name table outside the sections");
+    for (uint32_t index = 0; index < nameCount; ++index) {
+        uint32_t nameRva = 0;
+        std::string name;
+        if (!Read(names + size_t(index) * 4, &nameRva) || !ReadText(nameRva, &name))
+            return Fail("exported name unreadable");
+        exportNames_.push_back(name);
+    }
+    return true;
 }
 
 bool PeImage::FindResource(uint32_t resourceRva, uint32_t type, uint32_t* dataRva, uint32_t* dataSize) const
@@ -246,12 +270,13 @@ bool PeImage::Load(const std::string& path)
         sectionTable_.push_back(section);
     }
 
-    uint32_t importRva = 0, importSize = 0, debugRva = 0, debugSize = 0;
-    if (!directory(kImportDirectory, &importRva, &importSize) || !directory(kDebugDirectory, &debugRva, &debugSize))
+    uint32_t importRva = 0, importSize = 0, debugRva = 0, debugSize = 0, exportRva = 0, exportSize = 0;
+    if (!directory(kImportDirectory, &importRva, &importSize) || !directory(kDebugDirectory, &debugRva, &debugSize) ||
+        !directory(kExportDirectory, &exportRva, &exportSize))
         return Fail("data directories cut off");
     debugDirectory_ = debugRva != 0 && debugSize != 0;
     uint32_t resourceRva = 0, resourceSize = 0;
     if (directory(kResourceDirectory, &resourceRva, &resourceSize))
         ReadVersionTexts(resourceRva);
-    return ReadImports(importRva);
+    return ReadImports(importRva) && ReadExports(exportRva);
 }

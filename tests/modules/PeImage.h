@@ -21,6 +21,9 @@ public:
 
     bool IsPe32Plus() const { return pe32Plus_; }
     const std::vector<Import>& Imports() const { return imports_; }
+    // The names the module exports, as its export table spells them (a
+    // decorated __stdcall name keeps its "@8"); exports by ordinal alone are not listed.
+    const std::vector<std::string>& ExportNames() const { return exportNames_; }
     // Section names, e.g. ".text"; a linker's debug sections start with ".debug"
     // or carry a long name through the symbol table ("/4").
     const std::vector<std::string>& SectionNames() const { return sections_; }
@@ -45,6 +48,7 @@ private:
     bool OffsetOf(uint32_t rva, size_t* offset) const;
     bool ReadText(uint32_t rva, std::string* text) const;
     bool ReadImports(uint32_t directoryRva);
+    bool ReadExports(uint32_t directoryRva);
     // The first data entry of a resource type; false when there is none.
     bool FindResource(uint32_t resourceRva, uint32_t type, uint32_t* dataRva, uint32_t* dataSize) const;
     void ReadVersionTexts(uint32_t resourceRva);
@@ -58,6 +62,7 @@ private:
     std::vector<Section> sectionTable_;
     std::vector<std::string> sections_;
     std::vector<Import> imports_;
+    std::vector<std::string> exportNames_;
     std::map<std::string, std::string> versionTexts_;
     std::string error_;
     bool pe32Plus_ = false;

@@ -86,6 +86,85 @@ TEST_F(NewsMarkerTest, MissingMarkerRemembersNothingAndCreatesNothing)
     EXPECT_FALSE(ScratchFolder::Exists(marker_));
 }
 
+// A marker read after a good one replaces what the good one said: a marker
+// that is gone, too short or may not be written leaves no time behind, and
+// then any news file is new again.
+TEST_F(NewsMarkerTest, AFailedReadForgetsTheTimeOfAnEarlierGoodOne)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(const std::string& marker);
+    } kCases[] = {
+        {"removed", [](const std::string& marker) { std::remove(marker.c_str()); }},
+        {"cut to three bytes",
+         [](const std::string& marker) { ScratchFolder::WriteBytes(marker, Bytes({1, 2, 3})); }},
+        {"made read-only", [](const std::string& marker) { ScratchFolder::SetReadOnly(marker, true); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder::SetReadOnly(marker_, false);
+        WriteNews("item", 0x5F5E1234);
+        ScratchFolder::WriteBytes(marker_, Bytes({0x34, 0x12, 0x5E, 0x5F}));
+        NewsMarker marker;
+        marker.Read(marker_.c_str());
+        ASSERT_TRUE(marker.Known());
+        ASSERT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+
+        c.spoil(marker_);
+        marker.Read(marker_.c_str());
+        EXPECT_FALSE(marker.Known());
+        EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    }
+    ScratchFolder::SetReadOnly(marker_, false);
+}
+
+// The marker is opened for update: one that may be read but not written is
+// not trusted, and it stays as it was.
+TEST_F(NewsMarkerTest, ReadOnlyMarkerIsNotTrusted)
+{
+    ScratchFolder::WriteBytes(marker_, Bytes({0x34, 0x12, 0x5E, 0x5F}));
+    ScratchFolder::SetReadOnly(marker_, true);
+    WriteNews("item", 0x5F5E1234);
+    NewsMarker marker;
+    marker.Read(marker_.c_str());
+    EXPECT_FALSE(marker.Known());
+    EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
+    ScratchFolder::SetReadOnly(marker_, false);
+    EXPECT_EQ(Bytes({0x34, 0x12, 0x5E, 0x5F}), ScratchFolder::ReadBytes(marker_));
+}
+
+TEST(NewsMarkerDecode, TakesTheFirstFourBytesOfAnyLongerRun)
+{
+    const unsigned char bytes[] = {0x78, 0x56, 0x34, 0x12, 0xAA, 0xBB, 0xCC, 0xDD};
+    const struct {
+        size_t size;
+        bool decoded;
+    } kCases[] = {{0, false}, {1, false}, {3, false}, {4, true}, {5, true}, {8, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.size);
+        int32_t time = 77;
+        EXPECT_EQ(c.decoded, NewsMarker::Decode(bytes, c.size, &time));
+        EXPECT_EQ(c.decoded ? 0x12345678 : 77, time);
+    }
+    int32_t time = 77;
+    EXPECT_FALSE(NewsMarker::Decode(nullptr, 4, &time));
+    EXPECT_EQ(77, time);
+}
+
+TEST(NewsMarkerWrite, ReportsEveryFailure)
+{
+    ScratchFolder folder;
+    EXPECT_FALSE(NewsMarker::Write(nullptr, 1));
+    EXPECT_FALSE(NewsMarker::Write(folder.Path().c_str(), 1));   // a folder
+    EXPECT_FALSE(NewsMarker::Write((folder.File("missing") + "/pellow.dat").c_str(), 1));
+    EXPECT_TRUE(NewsMarker::Write(folder.File("pellow.dat").c_str(), -2));
+    EXPECT_EQ(Bytes({0xFE, 0xFF, 0xFF, 0xFF}), ScratchFolder::ReadBytes(folder.File("pellow.dat")));
+#ifndef _WIN32
+    // The device takes the open and the buffered write, and fails the flush at close.
+    EXPECT_FALSE(NewsMarker::Write("/dev/full", 1));
+#endif
+}
+
 TEST_F(NewsMarkerTest, FirstNewsFileIsTakenAndItsTimeWrittenAsFourBytes)
 {
     const struct {
@@ -137,6 +216,9 @@ TEST_F(NewsMarkerTest, MissingNewsFileChangesNothing)
     EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
     EXPECT_EQ(1, marker.Time());
     EXPECT_EQ(Bytes({1, 0, 0, 0}), ScratchFolder::ReadBytes(marker_));
+    // A news file that turns up with the marker's time is still the one taken.
+    WriteNews("back again", 1);
+    EXPECT_FALSE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
 }
 
 // A marker that cannot be written keeps the time for this run only.

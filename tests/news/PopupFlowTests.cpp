@@ -50,6 +50,10 @@ protected:
     NewsInstall install_;
 };
 
+// The waits of test mode as they are, with no timer message sent in their
+// stead: a program of its own in ctest, as it takes some minutes.
+class PopupRecheck : public PopupFlowTest {};
+
 }  // namespace
 
 TEST_F(PopupFlowTest, FirstCheckShowsTheItemAtTheBottomRightAboveOtherWindows)
@@ -373,4 +377,25 @@ TEST_F(PopupFlowTest, HostileNewsFilesNeverEndThePopup)
     popup.Check(PopupProcess::kRecheck);
     EXPECT_TRUE(popup.Visible());
     EXPECT_EQ("Flow item", popup.ItemText(IDC_HEADER));
+}
+
+// The re-check timer itself: the first check of test mode after 10 s, then a
+// check every minute, again and again. Each check after the first finds the
+// news file touched meanwhile and shows it again.
+TEST_F(PopupRecheck, TestModeChecksAgainEveryMinute)
+{
+    // Beyond one period of test mode, well short of the three hours of normal mode.
+    const DWORD kRecheckWait = 150000;
+    InstallItem();
+    PopupProcess popup(install_);
+    ASSERT_TRUE(popup.Ready());
+    ASSERT_TRUE(popup.WaitVisible(kTestModeWait)) << "the first check";
+    for (int check = 2; check <= 3; ++check) {
+        SCOPED_TRACE(check);
+        Click(popup.Item(IDCANCEL));
+        ASSERT_FALSE(popup.Visible());
+        install_.SetNewsTime(kTime + check);
+        EXPECT_TRUE(popup.WaitVisible(kRecheckWait));
+        EXPECT_EQ(NewsInstall::MarkerBytes(kTime + check), install_.Marker());
+    }
 }

@@ -208,6 +208,28 @@ TEST_F(PopupRenderingTest, SingleAmpersandIsHiddenAndUnderlinesTheNextLetter)
     }
 }
 
+// "&&" shows one "&", not underlined: one glyph in the header, two side by
+// side in the body, the body's first one the header's own.
+TEST_F(PopupRenderingTest, TwoAmpersandsShowOne)
+{
+    Show(Section("Header", "Text=&&\r\n") + Section("Body", "Text=&&&&\r\n"));
+    // Runs of neighbouring columns with ink: one per glyph.
+    auto glyphs = [](const Ink& ink) {
+        std::set<int> columns;
+        for (const auto& point : ink) columns.insert(point.first);
+        int runs = 0;
+        for (int x : columns) runs += columns.count(x - 1) ? 0 : 1;
+        return runs;
+    };
+    const Ink header = InkOf(IDC_HEADER);
+    const Ink body = InkOf(IDC_BODY);
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(1, glyphs(header));
+    EXPECT_EQ(2, glyphs(body));
+    EXPECT_TRUE(Contains(body, header));
+    EXPECT_EQ(2 * header.size(), body.size()) << "no underline";
+}
+
 TEST_F(PopupRenderingTest, LongBodyIsCutAtTheLabelsLowerEdge)
 {
     std::string words;

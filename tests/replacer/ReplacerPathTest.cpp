@@ -123,4 +123,49 @@ TEST(ReplacerPath, TrailingBackslashesAreTrimmed)
     EXPECT_EQ("", ReplacerPath::TrimTrailingBackslashes("\\\\"));
 }
 
+// A buffer of no size is refused before anything is written to it.
+TEST(ReplacerPath, ZeroSizeBuffersAreNeverWritten)
+{
+    char guard = '#';
+    EXPECT_FALSE(ReplacerPath::Join("C:\\prod", "x", &guard, 0));
+    EXPECT_EQ('#', guard);
+    EXPECT_FALSE(ReplacerPath::TargetOfPending("C:\\prod\\x.zelpnd", &guard, 0));
+    EXPECT_EQ('#', guard);
+    EXPECT_FALSE(ReplacerPath::Join("C:\\prod", "x", nullptr, 8));
+    EXPECT_FALSE(ReplacerPath::TargetOfPending("C:\\prod\\x.zelpnd", nullptr, 8));
+}
+
+// An empty path, one of backslashes alone, or a drive's root (the inside-folder
+// check of such folders is PathInside's table).
+TEST(ReplacerPath, EmptyAndRootFolders)
+{
+    EXPECT_EQ("", ReplacerPath::TrimTrailingBackslashes(""));
+    EXPECT_EQ("C:", ReplacerPath::TrimTrailingBackslashes("C:\\"));
+    EXPECT_EQ("\\\\server\\share", ReplacerPath::TrimTrailingBackslashes("\\\\server\\share\\"));
+
+    const struct {
+        const char* pending;
+        bool accepted;
+        const char* target;
+    } pending[] = {
+        {"C:\\x.zelpnd", true, "C:\\x"},
+        {"C:\\.zelpnd", false, ""},
+        {"\\x.zelpnd", true, "\\x"},
+        {"x.zelpnd", true, "x"},
+        {".zelpnd", false, ""},
+        {"\\", false, ""},
+    };
+    for (const auto& c : pending) {
+        char target[kMaxPath] = "untouched";
+        EXPECT_EQ(c.accepted, ReplacerPath::TargetOfPending(c.pending, target, sizeof(target))) << c.pending;
+        EXPECT_STREQ(c.target, target) << c.pending;
+    }
+
+    char out[kMaxPath] = "untouched";
+    EXPECT_TRUE(ReplacerPath::Join("C:", "*.zelpnd", out, sizeof(out)));
+    EXPECT_STREQ("C:\\*.zelpnd", out);
+    EXPECT_TRUE(ReplacerPath::Join("", "", out, sizeof(out)));
+    EXPECT_STREQ("\\", out);
+}
+
 }  // namespace

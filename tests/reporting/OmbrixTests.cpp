@@ -10,6 +10,7 @@
 #include <ChildProcess.h>
 #include <ScratchFolder.h>
 #include <WindowProbe.h>
+#include "ScreenImage.h"
 
 namespace {
 
@@ -359,4 +360,40 @@ TEST_F(Ombrix, WithoutASettingsFileNothingIsWritten)
     ClickOk();
     ASSERT_TRUE(Ends());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.File("tolvane.ini").c_str()));
+}
+
+// ombrix installs the skinning hook before its dialog runs: the country box
+// wears the flat frame, and its drop-down button loses its dark outline while
+// the box is disabled. The system's own box has a sunken edge instead.
+TEST_F(Ombrix, TheCountryBoxIsSkinnedFlat)
+{
+    WriteSettings(kPlainSettings);
+    ASSERT_NE(nullptr, Start());
+    HWND box = Item(kCountry);
+    RECT r = {};
+    GetWindowRect(box, &r);
+    const int midX = (r.left + r.right) / 2;
+    const int midY = (r.top + r.bottom) / 2;
+    // The button's left edge: the rectangle 2 pixels in, a scroll arrow wide at the right.
+    const int buttonLeft = r.right - 2 - GetSystemMetrics(SM_CXHSCROLL);
+    const struct {
+        const char* what;
+        bool enabled;
+        int buttonOutline;
+    } cases[] = {
+        {"enabled", true, COLOR_BTNSHADOW},
+        {"disabled", false, COLOR_BTNFACE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (CountryEnabled() != c.enabled) ClickEnable();
+        ASSERT_TRUE(ScreenImage::WaitUntilStill(r));
+        const ScreenImage image(r);
+        EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), image.At(midX, r.top));
+        EXPECT_EQ(GetSysColor(COLOR_3DDKSHADOW), image.At(r.left, midY));
+        EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), image.At(midX, r.top + 1));
+        EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), image.At(r.left + 1, midY));
+        EXPECT_EQ(GetSysColor(c.buttonOutline), image.At(buttonLeft, midY));
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), image.At(buttonLeft + 1, midY));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "ProfileFile.h"
@@ -97,18 +98,70 @@ TEST_F(ReportingSettingsTest, AnEmptyIdentifierIsReplacedByANewOne)
               Read());
 }
 
+// The identifier maker may be missing or fail (an empty answer): the choice
+// is saved all the same, without an identifier.
 TEST_F(ReportingSettingsTest, NoIdentifierIsWrittenWhenNoneCanBeMade)
 {
-    Write("[Settings]\r\n");
-    ASSERT_EQ(0, Save(true, 1, NoIdentifier));
-    EXPECT_EQ("[Settings]\r\nOMBRIX_Status\t= 1\r\nOMBRIX_Country\t= 1\r\n", Read());
+    const struct {
+        const char* name;
+        std::function<std::string()> maker;
+    } cases[] = {
+        {"maker answers nothing", NoIdentifier},
+        {"no maker at all", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("[Settings]\r\n");
+        ASSERT_EQ(0, ReportingSettings::Save(path_.c_str(), true, 1, c.maker));
+        EXPECT_EQ("[Settings]\r\nOMBRIX_Status\t= 1\r\nOMBRIX_Country\t= 1\r\n", Read());
+    }
 }
 
+// Off touches the status alone, whatever else the file holds or lacks, and
+// never asks for an identifier.
 TEST_F(ReportingSettingsTest, OffWritesOnlyTheStatus)
 {
-    Write("[Settings]\r\nOMBRIX_Country = 12\r\nOMBRIX_UID = keep-me\r\nOMBRIX_Status = 1\r\n");
-    ASSERT_EQ(0, Save(false, 0));
-    EXPECT_EQ("[Settings]\r\nOMBRIX_Country = 12\r\nOMBRIX_UID = keep-me\r\nOMBRIX_Status\t= 0\r\n", Read());
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"[Settings]\r\nOMBRIX_Country = 12\r\nOMBRIX_UID = keep-me\r\nOMBRIX_Status = 1\r\n",
+         "[Settings]\r\nOMBRIX_Country = 12\r\nOMBRIX_UID = keep-me\r\nOMBRIX_Status\t= 0\r\n"},
+        {"[Settings]\r\nProduct = x\r\n", "[Settings]\r\nOMBRIX_Status\t= 0\r\nProduct = x\r\n"},
+        {"; no section yet\r\n", "; no section yet\r\n\r\n[Settings]\r\nOMBRIX_Status\t= 0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Write(c.before);
+        int asked = 0;
+        ASSERT_EQ(0, ReportingSettings::Save(path_.c_str(), false, 7, [&asked] {
+            ++asked;
+            return std::string(kIdentifier);
+        }));
+        EXPECT_EQ(c.after, Read());
+        EXPECT_EQ(0, asked);
+    }
+}
+
+TEST_F(ReportingSettingsTest, AStoredIdentifierIsNotAskedFor)
+{
+    Write("[Settings]\r\nOMBRIX_UID = kept\r\n");
+    int asked = 0;
+    ASSERT_EQ(0, ReportingSettings::Save(path_.c_str(), true, 9, [&asked] {
+        ++asked;
+        return std::string(kIdentifier);
+    }));
+    EXPECT_EQ(0, asked);
+}
+
+TEST_F(ReportingSettingsTest, AFileThatCannotBeWrittenAnswersMinusOneAndStaysAsItWas)
+{
+    const std::string before = "[Settings]\r\nOMBRIX_Status = 1\r\n";
+    Write(before);
+    ScratchFolder::SetReadOnly(path_, true);
+    EXPECT_EQ(-1, Save(false, 0));
+    ScratchFolder::SetReadOnly(path_, false);
+    EXPECT_EQ(before, Read());
 }
 
 TEST_F(ReportingSettingsTest, AMissingFileIsNotCreated)

@@ -14,11 +14,14 @@
 //   CallOnStart=<code> <data>   call the console back during Start
 //   WatchShows=1   from Start on, record "shown <title>" whenever a top-level
 //                  window of the console becomes visible (a hook on its thread)
+//   FieldDialog=1  with its page, show a small dialog "Recorded field" on the
+//                  console's thread, with edit field 100 in a client edge
 #include <windows.h>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <HaldrexPlugin.h>
 #include "RecordingPage.h"
 
@@ -31,6 +34,7 @@ std::string caption;
 ConsoleCallbackFn callback = nullptr;
 RecordingPage* page = nullptr;
 HHOOK showHook = nullptr;
+HWND fieldDialog = nullptr;
 
 std::string Setting(const char* key, const char* fallback = "")
 {
@@ -101,8 +105,37 @@ intptr_t Start(const PluginStartInfo* info)
     return IntSetting("Accept", 1);
 }
 
+INT_PTR CALLBACK FieldDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// A dialog built in memory: a popup with a caption and one edit field with a client edge.
+HWND ShowFieldDialog(HWND owner)
+{
+    std::vector<WORD> words;
+    auto dword = [&](DWORD value) {
+        words.push_back(LOWORD(value));
+        words.push_back(HIWORD(value));
+    };
+    auto text = [&](const wchar_t* value) {
+        do words.push_back(*value); while (*value++);
+    };
+    dword(WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    dword(0);
+    words.insert(words.end(), {1, 10, 10, 120, 40, 0, 0});   // one item, place and size, no menu or class
+    text(L"Recorded field");
+    if (words.size() % 2) words.push_back(0);                  // items start on a 32-bit boundary
+    dword(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL);
+    dword(WS_EX_CLIENTEDGE);
+    words.insert(words.end(), {10, 10, 100, 14, 100, 0xFFFF, 0x0081});   // place, size, id, the Edit class
+    text(L"field");
+    words.push_back(0);
+    return CreateDialogIndirectParamW(self, reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner,
+                                      FieldDialogProc, 0);
+}
+
 intptr_t CreatePage(CWnd* main)
 {
+    if (IntSetting("FieldDialog", 0) != 0 && main != nullptr)
+        fieldDialog = ShowFieldDialog(main->m_hWnd);
     Record(PluginCommand::CreatePage, main != nullptr && main->m_hWnd != nullptr ? "window" : "none");
     if (IntSetting("Page", 1) == 0)
         return 0;
@@ -116,6 +149,9 @@ intptr_t CreatePage(CWnd* main)
 
 void DestroyPage()
 {
+    if (fieldDialog != nullptr)
+        DestroyWindow(fieldDialog);
+    fieldDialog = nullptr;
     if (page == nullptr)
         return;
     page->DestroyWindow();

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -465,16 +466,23 @@ TEST_F(HookPage, HoveringOverAToolbarButtonRaisesItUntilTheMouseLeaves)
         {1, "checked button", kCheckedAtRest, kCheckedHot},
         {3, "disabled button", kButtonAtRest, kButtonAtRest},
     };
+    HWND toolbar = Item(IDC_HK_TOOLBAR);
     for (const Case& c : cases) {
         const RECT button = ToolbarButton(c.index);
         ExpectDoubleFrame(button, c.rest, c.what);
         MouseInput::MoveTo(MouseInput::Centre(button));
-        EXPECT_TRUE(WindowProbe::WaitUntil([&] { return HasDoubleFrame(button, c.hot); }, kHoverWait)) << c.what;
-        if (c.index == 3) {
-            // Nothing is to change: wait as long as a change could take, then look.
-            Sleep(300);
-            Pump();
-        }
+        // The hook has followed the mouse to this button and drawn the frames
+        // for it (the toolbar is hot and needs no new drawing for the cursor);
+        // a disabled button then still shows its look at rest.
+        const POINT cursor = MouseInput::Centre(button);
+        EXPECT_TRUE(WindowProbe::WaitUntil(
+            [&] {
+                CSkinnedControl* skinned = CControlSkinHook::Find(toolbar);
+                return CControlSkinHook::HotWindow() == toolbar && skinned && !skinned->HotChanged(cursor);
+            },
+            kHoverWait))
+            << c.what;
+        Settle(ScreenRect(toolbar));
         ExpectDoubleFrame(button, c.hot, c.what);
         MouseInput::MoveTo(MouseInput::ParkingPoint());
         EXPECT_TRUE(WindowProbe::WaitUntil(
@@ -697,4 +705,166 @@ TEST_F(HookPage, AThousandHoverAndPaintCyclesLeaveNothingBehind)
     EXPECT_EQ(live, CSkinnedControl::LiveCount());
     EXPECT_EQ(1u, CControlSkinHook::SkinnedDialogCount());
     EXPECT_TRUE(CControlSkinHook::HoverTimerRunning());
+}
+
+namespace {
+
+// One pixel of a flat frame: where it is on the screen and its system colour.
+struct Probe {
+    const char* where;
+    POINT at;
+    int color;
+};
+
+RECT ClientOnScreen(HWND window, RECT rect)
+{
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The four sides of a double frame (a, b, c, d) on a rectangle, at the given
+// point along each side.
+std::vector<Probe> DoubleFrameProbes(const RECT& r, int alongX, int alongY, int a, int b, int c, int d)
+{
+    return {{"outer top", {alongX, r.top}, a},          {"outer left", {r.left, alongY}, a},
+            {"outer bottom", {alongX, r.bottom - 1}, b}, {"outer right", {r.right - 1, alongY}, b},
+            {"inner top", {alongX, r.top + 1}, c},      {"inner left", {r.left + 1, alongY}, c},
+            {"inner bottom", {alongX, r.bottom - 2}, d}, {"inner right", {r.right - 2, alongY}, d}};
+}
+
+// The plain frame at the left, and the drop-down button: the window's
+// rectangle 2 pixels in, a scroll arrow wide at its right end.
+std::vector<Probe> ComboProbes(HWND combo)
+{
+    const RECT r = ScreenRect(combo);
+    const int midY = (r.top + r.bottom) / 2;
+    const int outline = IsWindowEnabled(combo) ? COLOR_BTNSHADOW : COLOR_BTNFACE;
+    const RECT button = {r.right - 2 - GetSystemMetrics(SM_CXHSCROLL), r.top + 2, r.right - 2, r.bottom - 2};
+    return {{"field's outer left", {r.left, midY}, COLOR_3DDKSHADOW},
+            {"field's outer top", {r.left + 8, r.top}, COLOR_3DDKSHADOW},
+            {"field's inner left", {r.left + 1, midY}, COLOR_BTNHIGHLIGHT},
+            {"field's inner top", {r.left + 8, r.top + 1}, COLOR_BTNHIGHLIGHT},
+            {"button's outer left", {button.left, midY}, outline},
+            {"button's outer right", {button.right - 1, midY}, outline},
+            {"button's inner left", {button.left + 1, midY}, COLOR_BTNFACE},
+            {"button's inner right", {button.right - 2, midY}, COLOR_BTNFACE}};
+}
+
+// Two arrow boxes, the upper and the lower half, each half the height rounded down.
+std::vector<Probe> LoneUpDownProbes(HWND updown)
+{
+    const RECT r = ScreenRect(updown);
+    const int half = (r.bottom - r.top) / 2;
+    const int midX = (r.left + r.right) / 2;
+    std::vector<Probe> probes;
+    for (const RECT& box : {RECT{r.left, r.top, r.right, r.top + half}, RECT{r.left, r.bottom - half, r.right, r.bottom}}) {
+        for (const Probe& probe : DoubleFrameProbes(box, midX, (box.top + box.bottom) / 2, COLOR_BTNSHADOW,
+                                                    COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNFACE))
+            probes.push_back(probe);
+    }
+    return probes;
+}
+
+// The channel's double frame, looked at four fifths along, away from the thumb
+// (at 3 of 0 to 10), over the channel the trackbar draws.
+std::vector<Probe> TrackbarProbes(HWND trackbar)
+{
+    RECT channel = {};
+    RECT thumb = {};
+    SendMessageA(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    // A channel reported lying down is stood up on the thumb (the rule's own
+    // table is in SkinGeometryTests); one reported upright is where the frame goes.
+    if ((GetWindowLongA(trackbar, GWL_STYLE) & TBS_VERT) && channel.right - channel.left > channel.bottom - channel.top) {
+        const int width = channel.bottom - channel.top;
+        const int left = thumb.left + (thumb.right - thumb.left) / 2 - width / 2 - 2;
+        channel = RECT{left, channel.left, left + width, channel.right};
+    }
+    const RECT c = ClientOnScreen(trackbar, channel);
+    const int alongX = c.left + (c.right - c.left) * 4 / 5;
+    const int alongY = c.top + (c.bottom - c.top) * 4 / 5;
+    std::vector<Probe> probes =
+        DoubleFrameProbes(c, alongX, alongY, COLOR_BTNSHADOW, COLOR_BTNSHADOW, COLOR_3DLIGHT, COLOR_BTNHIGHLIGHT);
+    // Only the long sides: the short ones are too short to have a middle of their own.
+    const bool vertical = (GetWindowLongA(trackbar, GWL_STYLE) & TBS_VERT) != 0;
+    std::vector<Probe> longSides;
+    for (const Probe& probe : probes) {
+        const bool side = std::strstr(probe.where, "left") || std::strstr(probe.where, "right");
+        if (side == vertical) longSides.push_back(probe);
+    }
+    return longSides;
+}
+
+// Every item, and the rest of the header right of the last one, raised flat.
+std::vector<Probe> HeaderProbes(HWND header)
+{
+    std::vector<Probe> probes;
+    RECT client = {};
+    GetClientRect(header, &client);
+    RECT item = {};
+    const int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        SendMessageA(header, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+        const RECT r = ClientOnScreen(header, item);
+        for (const Probe& probe : DoubleFrameProbes(r, r.left + 5, (r.top + r.bottom) / 2, COLOR_BTNHIGHLIGHT,
+                                                    COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNFACE))
+            probes.push_back(probe);
+    }
+    const RECT rest = ClientOnScreen(header, RECT{item.right, client.top, client.right, client.bottom});
+    for (const Probe& probe : DoubleFrameProbes(rest, (rest.left + rest.right) / 2, (rest.top + rest.bottom) / 2,
+                                                COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_BTNFACE))
+        probes.push_back(probe);
+    return probes;
+}
+
+}  // namespace
+
+// The frames of the kinds the other tests do not look at, read from the screen.
+TEST_F(HookPage, FramesOfComboDateUpDownTrackbarAndHeader)
+{
+    struct Row {
+        int id;
+        const char* what;
+        bool enabled;
+        std::vector<Probe> (*probes)(HWND);
+    };
+    const Row rows[] = {
+        {IDC_HK_COMBO, "drop-down list", true, ComboProbes},
+        {IDC_HK_COMBO, "disabled drop-down list", false, ComboProbes},
+        {IDC_HK_DATE, "date picker", true, ComboProbes},
+        {IDC_HK_UPDOWN, "up-down control alone", true, LoneUpDownProbes},
+        {IDC_HK_TRACK, "trackbar", true, TrackbarProbes},
+        {IDC_HK_TRACK_VERT, "vertical trackbar", true, TrackbarProbes},
+        {IDC_HK_HEADER, "header with buttons", true, HeaderProbes},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        HWND control = Item(row.id);
+        ASSERT_TRUE(Skinned(control));
+        EnableWindow(control, row.enabled);
+        Repaint(page_);
+        const ScreenImage image(ScreenRect(page_));
+        for (const Probe& probe : row.probes(control))
+            EXPECT_EQ(Sys(probe.color), image.At(probe.at)) << probe.where << " at " << probe.at.x << "," << probe.at.y;
+        EnableWindow(control, TRUE);
+    }
+}
+
+// A header in a skinned list view hands its hot item on: the list view is hot
+// while the mouse is over one of the header's items, and no longer once it leaves.
+TEST_F(HookPage, AListViewIsHotWhileTheMouseIsOverItsHeader)
+{
+    HWND list = Item(IDC_HK_LISTVIEW);
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(GetWindowLongA(header, GWL_STYLE) & HDS_BUTTONS);
+    ASSERT_TRUE(CControlSkinHook::SkinControl(header));
+    RECT item = {};
+    SendMessageA(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    MouseInput::MoveTo(MouseInput::Centre(ClientOnScreen(header, item)));
+    EXPECT_TRUE(WindowProbe::WaitUntil(
+        [&] { return CControlSkinHook::HotWindow() == header && CControlSkinHook::Find(list)->IsHot(); }, kHoverWait));
+    MouseInput::MoveTo(MouseInput::ParkingPoint());
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !CControlSkinHook::Find(list)->IsHot(); }, kHoverWait));
+    EXPECT_EQ(nullptr, CControlSkinHook::HotWindow());
 }

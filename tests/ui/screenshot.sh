@@ -42,7 +42,13 @@ shoot() {
   fi
   sleep 0.5
   import -window root -crop 780x540+$((left - 10))+$((top - 10)) "$file"
-  wait "$pid" || true
+  # A gallery that crashes or fails while it closes fails the step, picture or not.
+  local status=0
+  wait "$pid" || status=$?
+  if [ "$status" != 0 ]; then
+    echo "screenshot: the gallery ended with status $status" >&2
+    return 1
+  fi
   test -s "$file"
   echo "screenshot: $file"
 }

@@ -79,7 +79,7 @@ protected:
     {
         ASSERT_TRUE(InPrefixCopy()) << "run by restart.sh only: the road restarts Windows";
         if (InstalledSuite::Setup().empty())
-            GTEST_SKIP() << "no haldrex-setup.exe in the build: makensis was not installed when it was built";
+            GTEST_SKIP() << "needs makensis: no haldrex-setup.exe in the build";
 
         // Version 1, installed silently into the program files folder.
         RoadRecord::Step("installing version 1 silently");

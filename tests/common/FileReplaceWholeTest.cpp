@@ -1,0 +1,89 @@
+// Whole-file replacement: what is refused, and what a new file looks like.
+#include "FileReplace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "ScratchFolder.h"
+
+namespace {
+
+TEST(FileReplaceWhole, RefusalsLeaveTheFolderAsItWas)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("settings.ini");
+    ScratchFolder::WriteBytes(path, "old");
+    const struct {
+        const char* name;
+        std::string target;
+        const char* data;
+        size_t size;
+    } cases[] = {
+        {"no path", "", "new", 3},
+        {"no data", path, nullptr, 3},
+        {"a folder", folder.Path(), "new", 3},
+        {"a missing folder", folder.File("missing") + "/settings.ini", "new", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(FileReplace::WriteWhole(c.target.c_str(), c.data, c.size));
+        EXPECT_EQ("old", ScratchFolder::ReadBytes(path));
+        EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder.Names());
+    }
+    EXPECT_FALSE(FileReplace::WriteWhole(nullptr, "new", 3));
+
+    ScratchFolder::SetReadOnly(path, true);
+    EXPECT_FALSE(FileReplace::WriteWhole(path.c_str(), "new", 3));
+    ScratchFolder::SetReadOnly(path, false);
+    EXPECT_EQ("old", ScratchFolder::ReadBytes(path));
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder.Names());
+}
+
+TEST(FileReplaceWhole, AMissingFileIsCreatedWithTheBytes)
+{
+    ScratchFolder folder;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.ini", ""},
+        {"text.ini", "[S]\r\nk=1\r\n"},
+        {"binary.dat", std::string("\0\xff\r\n\x1a", 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.File(c.name);
+        EXPECT_TRUE(FileReplace::WriteWhole(path.c_str(), c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(c.bytes, ScratchFolder::ReadBytes(path));
+    }
+    EXPECT_EQ((std::vector<std::string>{"binary.dat", "empty.ini", "text.ini"}), folder.Names());
+}
+
+#ifndef _WIN32
+// A new file may be read by everyone and written by its owner, whatever the
+// process's file-creation mask and the temporary file's own mode say.
+TEST(FileReplaceWhole, AMissingFileIsCreatedReadableByAll)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("tolvane.ini");
+    for (const mode_t mask : {0022, 0077, 0}) {
+        SCOPED_TRACE(mask);
+        std::remove(path.c_str());
+        const mode_t old = umask(mask);
+        const bool written = FileReplace::WriteWhole(path.c_str(), "x", 1);
+        umask(old);
+        ASSERT_TRUE(written);
+        struct stat status;
+        ASSERT_EQ(0, stat(path.c_str(), &status));
+        EXPECT_EQ(0644u, status.st_mode & 07777);
+    }
+}
+#endif
+
+} // namespace
