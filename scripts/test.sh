@@ -28,7 +28,7 @@ fail_on_setup_tool_skips() {
   done
 }
 
-build_product_and_runner
+build_product_and_runner whole
 # What needs no Windows process is checked on the product itself, on every machine.
 checks_log="$HALDREX_BUILD_DIR/module-checks.log"
 "$HALDREX_BUILD_DIR/native/module_checks" "$HALDREX_BUILD_DIR/bin" "$HALDREX_RUN_BUILD_DIR/bin" --gtest_brief=1 \

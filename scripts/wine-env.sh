@@ -55,14 +55,20 @@ configure_and_build() {
 }
 
 # The product is always built. Where another build runs the programs, the product
-# needs only what the module checks read: its shipped modules, its installer and the fixture.
+# needs only what the module checks read: its shipped modules, its installer and the
+# fixture; "whole" builds all of the i686 tree, tests included, so that it is known
+# to compile even where it cannot run (the test command asks for that).
 build_product_and_runner() {
   if [ "$HALDREX_RUN_BUILD_DIR" = "$HALDREX_BUILD_DIR" ]; then
     configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
   else
-    # The installer is the product's too, where makensis is there to pack it.
-    configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake" \
-      stage newer_import_fixture $(command -v makensis >/dev/null && echo installer)
+    if [ "${1:-}" = whole ]; then
+      configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake"
+    else
+      # The installer is the product's too, where makensis is there to pack it.
+      configure_and_build "$HALDREX_BUILD_DIR" "$HALDREX_ROOT/cmake/toolchain-i686-mingw.cmake" \
+        stage newer_import_fixture $(command -v makensis >/dev/null && echo installer)
+    fi
     configure_and_build "$HALDREX_RUN_BUILD_DIR" "$HALDREX_RUN_TOOLCHAIN"
   fi
 }
