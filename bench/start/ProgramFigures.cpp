@@ -35,17 +35,17 @@ ProgramFigures::Reading ProgramFigures::MeasureBare(const char* arguments)
         if (ms < 0.0 || bytes < 0.0)
             return Reading();
         start.Add(ms);
-        memory.Add(bytes);
+        memory.Add(bytes / kMegabyte);
     }
     Reading reading;
-    reading.startMs = start.Median();
-    reading.privateBytes = memory.Median();
+    reading.startMs = start;
+    reading.privateMb = memory;
     return reading;
 }
 
 const ProgramFigures::Reading& ProgramFigures::Bare()
 {
-    if (bare_.startMs < 0.0)
+    if (!bare_.Valid())
         bare_ = MeasureBare("");
     return bare_;
 }
@@ -55,12 +55,12 @@ void ProgramFigures::CheckMemoryReading()
     const char* name = "memory reading sees a 16 MB allocation of the bare dialog";
     const Reading& plain = Bare();
     const Reading ballast = MeasureBare(("/alloc:" + std::to_string(kBallastMb)).c_str());
-    if (plain.privateBytes < 0.0 || ballast.privateBytes < 0.0) {
+    if (!plain.Valid() || !ballast.Valid()) {
         FigureRecord::PrintMissing(name, "private bytes not readable");
         return;
     }
-    FigureRecord::Print(name, (ballast.privateBytes - plain.privateBytes) / kMegabyte, kBallastMb, "MB",
-                        "ratio>=0.9");
+    FigureRecord::Print(name, ballast.privateMb.Shifted(-plain.privateMb.Median()), kBallastMb,
+                        "MB", "ratio>=0.9");
 }
 
 void ProgramFigures::ConsoleStartAndMemory()
@@ -84,42 +84,47 @@ void ProgramFigures::ConsoleStartAndMemory()
         if (ms < 0.0 || bytes < 0.0)
             break;
         start.Add(ms);
-        memory.Add(bytes);
+        memory.Add(bytes / kMegabyte);
     }
     // The console starts the news popup; the popup's own figure needs it gone.
     EndProcessesNamed("pellow.exe");
     const Reading& bare = Bare();
-    if (start.Empty() || bare.startMs < 0.0) {
+    if (start.Empty() || !bare.Valid()) {
         FigureRecord::PrintMissing(startName, "the console showed no main window");
         FigureRecord::PrintMissing(memoryName, "the console showed no main window");
         return;
     }
-    FigureRecord::Print(startName, start.Median(), bare.startMs, "ms", "ratio<=1.3");
-    FigureRecord::Print(memoryName, memory.Median() / kMegabyte, bare.privateBytes / kMegabyte, "MB",
-                        "ratio<=1.5");
+    FigureRecord::Print(startName, start, bare.startMs, "ms", "ratio<=1.3");
+    FigureRecord::Print(memoryName, memory, bare.privateMb, "MB", "ratio<=1.5");
 }
 
 void ProgramFigures::ProgramMemory(const char* exe, const char* arguments, bool visible)
 {
     const std::string name = std::string("private memory after start: ") + exe + " vs bare dialog";
-    WatchedProcess process;
-    if (!process.Start(programFolder_ + exe, arguments)) {
-        FigureRecord::PrintMissing(name.c_str(), "not started");
-        return;
+    Samples memory;
+    for (int round = 0; round < kRounds; ++round) {
+        WatchedProcess process;
+        if (!process.Start(programFolder_ + exe, arguments)) {
+            FigureRecord::PrintMissing(name.c_str(), "not started");
+            return;
+        }
+        const bool started = visible ? process.WaitVisible(0, kStartTimeoutMs) >= 0.0
+                                     : process.WaitWindow(kStartTimeoutMs) != nullptr;
+        process.WaitIdle(kStartTimeoutMs);
+        const double bytes = process.PrivateBytes();
+        // Hidden programs end on their own or are ended; dialogs are asked to close.
+        if (visible)
+            process.Close(kStartTimeoutMs);
+        if (!started || bytes < 0.0)
+            break;
+        memory.Add(bytes / kMegabyte);
     }
-    const bool started = visible ? process.WaitVisible(0, kStartTimeoutMs) >= 0.0
-                                 : process.WaitWindow(kStartTimeoutMs) != nullptr;
-    process.WaitIdle(kStartTimeoutMs);
-    const double bytes = process.PrivateBytes();
-    // Hidden programs end on their own or are ended; dialogs are asked to close.
-    if (visible)
-        process.Close(kStartTimeoutMs);
     const Reading& bare = Bare();
-    if (!started || bytes < 0.0 || bare.privateBytes < 0.0) {
+    if (memory.Count() < static_cast<size_t>(kRounds) || !bare.Valid()) {
         FigureRecord::PrintMissing(name.c_str(), "no window or no reading");
         return;
     }
-    FigureRecord::Print(name.c_str(), bytes / kMegabyte, bare.privateBytes / kMegabyte, "MB", "ratio<=1.5");
+    FigureRecord::Print(name.c_str(), memory, bare.privateMb, "MB", "ratio<=1.5");
 }
 
 void ProgramFigures::EndProcessesNamed(const char* exe) const

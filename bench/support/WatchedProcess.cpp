@@ -169,6 +169,11 @@ bool WatchedProcess::WaitEnd(DWORD timeoutMs)
     return info_.hProcess == nullptr || WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
+bool WatchedProcess::ExitCode(DWORD* code) const
+{
+    return info_.hProcess != nullptr && !Running() && GetExitCodeProcess(info_.hProcess, code) != FALSE;
+}
+
 bool WatchedProcess::Running() const
 {
     return info_.hProcess != nullptr && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;

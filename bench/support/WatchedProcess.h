@@ -27,6 +27,8 @@ public:
     // Asks every top-level window of the process to close and waits for the end.
     bool Close(DWORD timeoutMs);
     bool WaitEnd(DWORD timeoutMs);
+    // The exit code of a process that has ended; false while it runs.
+    bool ExitCode(DWORD* code) const;
     void Kill();
     DWORD Id() const { return info_.dwProcessId; }
     bool Running() const;
