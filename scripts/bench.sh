@@ -37,16 +37,93 @@ cpu_percent() {
   before=$(cpu_ticks "$pid")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
-  awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'function shown(value, unit, spread) {
+  awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" 'BEGIN { printf "%.3f", d / hz / s * 100 }'
+}
+
+services_pid=
+stop_services() {
+  if [ -n "$services_pid" ]; then
+    "$WINE_LOADER" "$folder/standin_service.exe" stop >/dev/null 2>&1 || true
+    wait "$services_pid" 2>/dev/null || true
+    services_pid=
+  fi
+}
+stop_all() {
+  stop_services
+  session_stop
+}
+trap stop_all EXIT
+session_start
+
+run_bench() {
+  echo "bench: $*" >&2
+  "$WINE_LOADER" "$@" </dev/null | grep -E '^(figure|note)\|' >> "$records" || true
+}
+
+run_bench "$bin/profile_bench.exe"
+run_bench "$bin/walk_bench.exe"
+
+console_figures=""
+if [ "$have_services" = 1 ]; then
+  "$WINE_LOADER" "$folder/standin_service.exe" </dev/null >/dev/null 2>&1 &
+  services_pid=$!
+  for _ in $(seq 100); do grep -qs " start " "$folder/services.log" && break; sleep 0.1; done
+  console_figures=console
+fi
+run_bench "$bin/start_bench.exe" "Z:$folder" $console_figures
+
+# Idle CPU of the console, read from the Linux process because Wine does not give
+# another process's times. The reading first has to see a deliberate load.
+echo "bench: CPU readings" >&2
+"$WINE_LOADER" "$bin/bench_busy.exe" 4000 </dev/null >/dev/null 2>&1 &
+busy=$!
+sleep 1
+record "CPU reading sees a busy stand-in (% of one core over 2 s)" "$(cpu_percent "$busy" 2)" - "%" "value>=20"
+wait "$busy" || true
+if [ "$have_services" = 1 ]; then
+  "$WINE_LOADER" "$folder/tolvane.exe" </dev/null >/dev/null 2>&1 &
+  console=$!
+  if "$WINE_LOADER" "$bin/start_bench.exe" --wait-shown tolvane.exe </dev/null; then
+    # The start's own work (plug-ins, the news popup it starts) settles first.
+    sleep 5
+    record "idle console CPU over 60 s (% of one core)" "$(cpu_percent "$console" 60)" - "%" "value<0.1"
+  else
+    echo "figure|idle console CPU over 60 s (% of one core)|-|-|-|no main window" >> "$records"
+  fi
+  "$WINE_LOADER" "$folder/tolvane.exe" /stop </dev/null >/dev/null 2>&1 || true
+  wait "$console" || true
+else
+  echo "figure|idle console CPU over 60 s (% of one core)|-|-|-|no service stand-in in this build" >> "$records"
+fi
+stop_services
+
+# Sizes of the stripped shipped modules of the product (the i686 build).
+while read -r module; do
+  [ -n "$module" ] || continue
+  size=$(stat -c %s "$HALDREX_BUILD_DIR/bin/$module")
+  record "size of $module (stripped, i686)" "$(awk -v b="$size" 'BEGIN { printf "%.1f", b / 1024 }')" - "KB" "value<=400"
+done < "$HALDREX_BUILD_DIR/bin/shipped-modules.txt"
+
+# One table, the same columns every run.
+echo
+echo "bench: figures of $HALDREX_RUN_BUILD_NAME ($(date -u '+%Y-%m-%d %H:%M UTC'))"
+awk -F'|' '
+function met(kind, op, bound, value) {
+  if (op == "<=") return value <= bound
+  if (op == "<") return value < bound
+  if (op == ">=") return value >= bound
+  return value > bound
+}
+function shown(value, unit, spread) {
   text = sprintf("%.3f %s", value, unit)
   if (spread != "" && spread != "-") text = text sprintf(" ±%s%%", spread)
   return text
 }
-BEGIN { printf "%-84s %20s %20s %9s  %-12s %s\n", "figure", "ours (median ±spread)", "reference", "ratio", "goal", "result" }
+BEGIN { printf "%-84s %22s %22s %9s  %-12s %s\n", "figure", "ours (median ±spread)", "reference", "ratio", "goal", "result" }
 $1 == "note" { notes[++n] = $2; next }
 $1 == "figure" {
   name = $2; ours = $3; ref = $4; unit = $5; goal = $6; oursSpread = $7; refSpread = $8
-  if (ours == "-") { printf "%-84s %20s %20s %9s  %-12s %s\n", name, "-", "-", "-", "-", "not measured: " goal; next }
+  if (ours == "-") { printf "%-84s %22s %22s %9s  %-12s %s\n", name, "-", "-", "-", "-", "not measured: " goal; next }
   ratio = "-"
   if (ref != "-" && ref + 0 != 0) ratio = sprintf("%.3f", ours / ref)
   result = "-"
@@ -58,7 +135,7 @@ $1 == "figure" {
     result = (value == "-") ? "no reference" : (met(kind, op, bound, value + 0) ? "met" : "MISSED")
     goal = kind " " op " " bound
   }
-  printf "%-84s %20s %20s %9s  %-12s %s\n", name, shown(ours, unit, oursSpread), (ref == "-") ? "-" : shown(ref, unit, refSpread), ratio, goal, result
+  printf "%-84s %22s %22s %9s  %-12s %s\n", name, shown(ours, unit, oursSpread), (ref == "-") ? "-" : shown(ref, unit, refSpread), ratio, goal, result
 }
 END { for (i = 1; i <= n; ++i) print "note: " notes[i] }
 ' "$records"

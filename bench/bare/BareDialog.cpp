@@ -1,8 +1,11 @@
 // bench_bare_dialog.exe: a plain dialog of the console's size, what the start and
-// memory figures compare the programs with. "/alloc:<MB>" first allocates and
+// memory figures compare the programs with. It registers the common controls as
+// every program of the suite does at its start, so the comparison holds the same
+// system libraries on both sides and measures what is the suite's own. "/alloc:<MB>" first allocates and
 // touches that much private memory, so a run can show that the memory reading
 // sees it. Ends on WM_CLOSE.
 #include <windows.h>
+#include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -35,6 +38,8 @@ size_t AllocationBytes(const char* commandLine)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
     // Every page written, so it counts as private memory.
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
     std::vector<char> ballast(AllocationBytes(commandLine), '\1');
     const INT_PTR result = DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_BARE), nullptr, BareDialogProc, 0);
     return ballast.empty() || ballast.back() == '\1' ? static_cast<int>(result) : 1;

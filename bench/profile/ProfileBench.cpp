@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 #include "BenchFolder.h"
@@ -140,6 +141,17 @@ int LoadMemory(const char* path)
     return static_cast<int>((after - before) / 1024.0) + 1;
 }
 
+bool ReadIntoFreshMemory(const std::string& path, size_t size)
+{
+    std::unique_ptr<char[]> fresh(new char[size]);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    const size_t got = std::fread(fresh.get(), 1, size, file);
+    std::fclose(file);
+    return got == size;
+}
+
 void MeasureLargeLoad(const BenchFolder& folder)
 {
     const char* name = "ProfileFile load of a 1 MB file vs reading its bytes";
@@ -153,11 +165,17 @@ void MeasureLargeLoad(const BenchFolder& folder)
     std::vector<char> bytes(fixture.Text().size());
     Samples ours;
     Samples reading;
+    Samples freshReading;
     bool failed = false;
     for (int round = 0; round < 9; ++round) {
         Stopwatch clock;
         failed |= !ReadBytes(path, &bytes);
         reading.Add(clock.ElapsedMs());
+        // The same read into memory just allocated, as any loader must: the
+        // first touch of each page costs the system a fault.
+        clock.Restart();
+        failed |= !ReadIntoFreshMemory(path, bytes.size());
+        freshReading.Add(clock.ElapsedMs());
         clock.Restart();
         ProfileFile* profile = ProfileFile::Load(path.c_str());
         ours.Add(clock.ElapsedMs());
@@ -171,6 +189,8 @@ void MeasureLargeLoad(const BenchFolder& folder)
     FigureRecord::Note("1 MB file: %u bytes in %u lines", static_cast<unsigned>(fixture.Text().size()),
                        static_cast<unsigned>(1048576.0 / bytesPerLine));
     FigureRecord::Print(name, ours, reading, "ms", "ratio<=4");
+    FigureRecord::Print("ProfileFile load of a 1 MB file vs reading its bytes into fresh memory", ours, freshReading,
+                        "ms", "ratio<=4");
     MeasureLoadedMemory(path, fixture.Text().size());
 }
 
@@ -239,20 +259,20 @@ void MeasureReferenceChain(const BenchFolder& folder)
             wrong += ProfileFile::GetValue(profile.get(), "Chain", "Step0", &number, sizeof number, "%d") != 1 ||
                      number != 4711;
         }
-        chain.Add(clock.ElapsedMs() / kReads);
+        chain.Add(clock.ElapsedMs() * 1000.0 / kReads);
         clock.Restart();
         for (int read = 0; read < kReads; ++read) {
             int number = 0;
             wrong += ProfileFile::GetValue(profile.get(), "Chain", last.c_str(), &number, sizeof number, "%d") != 1 ||
                      number != 4711;
         }
-        plain.Add(clock.ElapsedMs() / kReads);
+        plain.Add(clock.ElapsedMs() * 1000.0 / kReads);
     }
     if (!profile || wrong != 0) {
         FigureRecord::PrintMissing(name, "the chain did not read its value");
         return;
     }
-    FigureRecord::Print(name, chain, plain, "ms", "ratio<=2000");
+    FigureRecord::Print(name, chain, plain, "us", "ratio<=2000");
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "ProgramFigures.h"
 #include <windows.h>
 #include <tlhelp32.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "FigureRecord.h"
 #include "Samples.h"
 #include "WatchedProcess.h"
@@ -96,6 +100,98 @@ void ProgramFigures::ConsoleStartAndMemory()
     }
     FigureRecord::Print(startName, start, bare.startMs, "ms", "ratio<=1.3");
     FigureRecord::Print(memoryName, memory, bare.privateMb, "MB", "ratio<=1.5");
+}
+
+namespace {
+
+// The steps the console traces at level 2, in order, and the lines of the table
+// for the time from one to the next (the first from the process's creation).
+struct StartStep {
+    const char* trace;
+    const char* figure;
+};
+const StartStep kStartSteps[] = {
+    {"modules loaded", "console start, part: load of the modules (creation to runtime start)"},
+    {"main window initialising", "console start, part: settings, texts, main dialog made"},
+    {"services answered", "console start, part: service wait"},
+    {"plug-ins loaded", "console start, part: frame and plug-in loading"},
+    {"first paint", "console start, part: tray icon and show, to first paint"},
+};
+const int kStartStepCount = sizeof(kStartSteps) / sizeof(kStartSteps[0]);
+
+std::string ReadWhole(const std::string& path)
+{
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            text.append(chunk, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// The counter the trace gives for a step; negative when the step is missing.
+double StepCounter(const std::string& trace, const char* step)
+{
+    const std::string marker = std::string("TOLVANE: start: ") + step + " at ";
+    const std::string::size_type at = trace.find(marker);
+    return at == std::string::npos ? -1.0 : std::strtod(trace.c_str() + at + marker.size(), nullptr);
+}
+
+}  // namespace
+
+void ProgramFigures::ConsoleStartBreakdown()
+{
+    const std::string console = programFolder_ + "tolvane.exe";
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    const std::string tracePath = std::string(temp) + "haldrex-bench-start-trace.txt";
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    Samples parts[kStartStepCount];
+    Samples visible;
+    for (int round = 0; round < kRounds; ++round) {
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+        HANDLE output = CreateFileA(tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE)
+            break;
+        WatchedProcess process;
+        const bool started = process.Start(console, "/trace:2", output);
+        CloseHandle(output);
+        if (!started)
+            break;
+        const double ms = process.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
+        process.WaitIdle(kStartTimeoutMs);
+        WatchedProcess stop;
+        if (stop.Start(console, "/stop"))
+            stop.WaitEnd(kStartTimeoutMs);
+        process.WaitEnd(kStartTimeoutMs);
+        const std::string trace = ReadWhole(tracePath);
+        double previous = process.StartCounter();
+        bool complete = ms >= 0.0;
+        for (int step = 0; step < kStartStepCount && complete; ++step) {
+            const double counter = StepCounter(trace, kStartSteps[step].trace);
+            complete = counter >= previous;
+            if (complete)
+                parts[step].Add((counter - previous) * 1000.0 / static_cast<double>(frequency.QuadPart));
+            previous = counter;
+        }
+        if (!complete)
+            break;
+        visible.Add(ms);
+    }
+    EndProcessesNamed("pellow.exe");
+    DeleteFileA(tracePath.c_str());
+    if (visible.Count() < static_cast<size_t>(kRounds)) {
+        FigureRecord::PrintMissing("console start, parts", "no complete start trace");
+        return;
+    }
+    for (int step = 0; step < kStartStepCount; ++step)
+        FigureRecord::PrintValue(kStartSteps[step].figure, parts[step], "ms", "-");
+    FigureRecord::PrintValue("console start, whole, traced at level 2 (to main window visible)", visible, "ms", "-");
 }
 
 void ProgramFigures::ProgramMemory(const char* exe, const char* arguments, bool visible)

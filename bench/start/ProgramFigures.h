@@ -23,6 +23,9 @@ public:
     // The memory reading must see memory a program deliberately holds.
     void CheckMemoryReading();
     void ConsoleStartAndMemory();
+    // Where the console's start goes: its own trace at level 2 marks each step
+    // with the performance counter.
+    void ConsoleStartBreakdown();
     // A program's memory after its start; hidden ones are read once their window exists.
     void ProgramMemory(const char* exe, const char* arguments, bool visible);
 

@@ -125,10 +125,17 @@ TEST_F(ProfileFileTest, StringReadsFollowTheLineRules)
     ASSERT_TRUE(profile);
     for (const StringRead& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        char buffer[64] = "untouched";
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        std::strcpy(buffer, "untouched");
         EXPECT_EQ(c.result, ProfileFile::GetValue(profile.get(), c.section, c.key, buffer,
                                                   sizeof buffer, "%s"));
-        EXPECT_STREQ(c.text ? c.text : "untouched", buffer);
+        // Only the value and its terminator are written.
+        char expected[sizeof buffer];
+        std::memset(expected, '#', sizeof expected);
+        std::strcpy(expected, "untouched");
+        if (c.text) std::strcpy(expected, c.text);
+        EXPECT_EQ(std::string(expected, sizeof expected), std::string(buffer, sizeof buffer));
     }
 }
 
