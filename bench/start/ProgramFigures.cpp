@@ -145,31 +145,38 @@ double StepCounter(const std::string& trace, const char* step)
 void ProgramFigures::ConsoleStartBreakdown()
 {
     const std::string console = programFolder_ + "tolvane.exe";
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    const std::string tracePath = std::string(temp) + "haldrex-bench-start-trace.txt";
+    // In the benchmark's own program folder, which the console ignores; one file
+    // per round, since the news popup the console starts may inherit the handle.
+    const std::string traceBase = programFolder_ + "bench-start-trace-";
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     Samples parts[kStartStepCount];
     Samples visible;
     for (int round = 0; round < kRounds; ++round) {
+        const std::string tracePath = traceBase + std::to_string(round) + ".txt";
         SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-        HANDLE output = CreateFileA(tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (output == INVALID_HANDLE_VALUE)
+        HANDLE output = CreateFileA(tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            FigureRecord::Note("console start trace: %s not made (%lu)", tracePath.c_str(), GetLastError());
             break;
+        }
         WatchedProcess process;
         const bool started = process.Start(console, "/trace:2", output);
         CloseHandle(output);
-        if (!started)
+        if (!started) {
+            FigureRecord::Note("console start trace: console not started (%lu)", GetLastError());
             break;
+        }
         const double ms = process.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
         process.WaitIdle(kStartTimeoutMs);
         WatchedProcess stop;
         if (stop.Start(console, "/stop"))
             stop.WaitEnd(kStartTimeoutMs);
         process.WaitEnd(kStartTimeoutMs);
+        EndProcessesNamed("pellow.exe");
         const std::string trace = ReadWhole(tracePath);
+        DeleteFileA(tracePath.c_str());
         double previous = process.StartCounter();
         bool complete = ms >= 0.0;
         for (int step = 0; step < kStartStepCount && complete; ++step) {
@@ -177,14 +184,15 @@ void ProgramFigures::ConsoleStartBreakdown()
             complete = counter >= previous;
             if (complete)
                 parts[step].Add((counter - previous) * 1000.0 / static_cast<double>(frequency.QuadPart));
+            else
+                FigureRecord::Note("console start trace lacks \"%s\" (%u bytes of trace)", kStartSteps[step].trace,
+                                   static_cast<unsigned>(trace.size()));
             previous = counter;
         }
         if (!complete)
             break;
         visible.Add(ms);
     }
-    EndProcessesNamed("pellow.exe");
-    DeleteFileA(tracePath.c_str());
     if (visible.Count() < static_cast<size_t>(kRounds)) {
         FigureRecord::PrintMissing("console start, parts", "no complete start trace");
         return;
