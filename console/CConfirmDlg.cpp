@@ -1,4 +1,5 @@
 #include "CConfirmDlg.h"
+#include <SuiteLook.h>
 #include <CDataExchange.h>
 #include <HaldrexPlugin.h>
 #include "ConsoleMessages.h"
@@ -32,13 +33,9 @@ BOOL CConfirmDlg::OnInitDialog()
 {
     CSkinnedDialog::OnInitDialog();
     messageLabel_.SetWindowText(message_);
-    SetColors(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(204, 0, 0), RGB(255, 255, 255));
-    okButton_.SetIcon(IDI_BUTTON, 0);
-    okButton_.SetDrawBorder(FALSE);
-    okButton_.SetWindowText(okText_);
-    cancelButton_.SetIcon(IDI_BUTTON, 0);
-    cancelButton_.SetDrawBorder(FALSE);
-    cancelButton_.SetWindowText(cancelText_);
+    SuiteLook::ApplyColors(*this);
+    SuiteLook::SetUpTextButton(okButton_, IDI_BUTTON, okText_);
+    SuiteLook::SetUpTextButton(cancelButton_, IDI_BUTTON, cancelText_);
     SetCaption(caption_);
     ConsoleCallback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kTrayMenuOff);
     return TRUE;

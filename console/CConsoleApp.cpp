@@ -5,6 +5,7 @@
 #include <CControlSkinHook.h>
 #include <InstanceMutex.h>
 #include <LangStrings.h>
+#include <PathJoin.h>
 #include <ProgramFolder.h>
 #include <ProfileFile.h>
 #include <SuiteNames.h>
@@ -26,13 +27,11 @@ void CopyBounded(char* target, size_t capacity, const char* text)
 
 void ComputePaths(ConsoleValues* values)
 {
-    const std::string folder = ProgramFolder();
-    if (folder.empty()) return;  // no room for a usable folder
-    CopyBounded(values->programFolder, sizeof(values->programFolder), folder.c_str());
-    // A settings path that would not fit stays empty rather than naming another file.
-    if (strlen(values->programFolder) + strlen("tolvane.ini") < sizeof(values->settingsPath)) {
-        snprintf(values->settingsPath, sizeof(values->settingsPath), "%stolvane.ini", values->programFolder);
-    }
+    // No room for a usable folder, or a settings path that would not fit: they
+    // stay empty rather than naming another file.
+    if (!PathJoin::Join(ProgramFolder().c_str(), "", values->programFolder)) return;
+    if (values->programFolder[0] != '\0')
+        PathJoin::Join(values->programFolder, "tolvane.ini", values->settingsPath);
 }
 
 void ReadProductName(ConsoleValues* values)
@@ -73,8 +72,9 @@ BOOL CConsoleApp::InitInstance()
 {
     ReadCommandLine();
     TraceLog::Write("TOLVANE: init instance");
-    const ConsoleValues values = ComputeValues(traceLevel_);
+    ConsoleValues values = ComputeValues(traceLevel_);
     SetRegistryKey(kRegistryKey);
+    values.placementProfile = this;
 
     // A stopping start only looks for a running console; creating the mutex, even
     // for a moment, would make a console starting meanwhile end as a second one.

@@ -1,6 +1,6 @@
 #include "CConsoleDlg.h"
+#include <SuiteLook.h>
 #include <CDataExchange.h>
-#include <CPaintDC.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
 #include <TraceLog.h>
@@ -15,9 +15,6 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kCaptionRed = RGB(204, 0, 0);
 const UINT kAnswerTimeout = 2000;
 // Starts the news popup once the main window has painted: a timer message comes
 // after every paint the start queued.
@@ -80,6 +77,7 @@ CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
           LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE), IMAGE_ICON, 16, 16, 0))),
       largeIcon_(nullptr),
       hidden_(0),
+      tray_(*this),
       helpPanel_(*this, values_.programFolder, settings_.get())
 {
 }
@@ -87,8 +85,6 @@ CConsoleDlg::CConsoleDlg(const ConsoleValues& values)
 CConsoleDlg::~CConsoleDlg()
 {
     if (activeConsole == this) activeConsole = nullptr;
-    CWinApp* app = CWinApp::GetApp();
-    if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
     if (largeIcon_) DestroyIcon(largeIcon_);
     if (smallIcon_) DestroyIcon(smallIcon_);
 }
@@ -125,10 +121,9 @@ BOOL CConsoleDlg::OnInitDialog()
     SetIcon(largeIcon_, TRUE);
     SetIcon(largeIcon_, FALSE);
     activeConsole = this;
-    if (CWinApp* app = CWinApp::GetApp()) app->m_pMainWnd = this;
 
     hidden_ = ReadSetting("AutoMin");
-    WindowPlacementStore(CWinApp::GetApp()).Restore(*this);
+    WindowPlacementStore(values_.placementProfile).Restore(*this);
 
     if (!WaitForServices()) {
         EndDialog(IDCANCEL);
@@ -157,7 +152,7 @@ bool CConsoleDlg::WaitForServices()
 void CConsoleDlg::SetUpFrame()
 {
     SetBackgroundBitmap(IDB_BACKGROUND, Tiled);
-    SetColors(kWhite, kBlack, kBlack, kCaptionRed, kWhite);
+    SuiteLook::ApplyColors(*this);
     SetCaption("");
     SetWindowText(values_.productName);
     SetUpFrameButton(minimizeButton_, IDI_BTN_MINIMIZE, "IDS_BTN_CLOSE", IDS_BTN_CLOSE);
@@ -170,7 +165,8 @@ void CConsoleDlg::SetUpFrameButton(CIconButton& button, UINT iconId, const char*
     // White on the caption bar's red, like the caption text.
     button.SetIcon(iconId, 0);
     button.SetTooltipText(Text(textKey, stringId), TRUE);
-    button.SetStyle("MS Sans Serif", 0, FALSE, FALSE, FALSE, kWhite, kWhite, kWhite, kCaptionRed, kCaptionRed, TRUE,
+    button.SetStyle("MS Sans Serif", 0, FALSE, FALSE, FALSE, SuiteLook::kCaptionText, SuiteLook::kCaptionText,
+                    SuiteLook::kCaptionText, SuiteLook::kCaptionBar, SuiteLook::kCaptionBar, TRUE,
                     FALSE, 0, TRUE);
 }
 
@@ -248,7 +244,7 @@ LRESULT CConsoleDlg::OnClose(WPARAM, LPARAM)
 LRESULT CConsoleDlg::OnDestroy(WPARAM, LPARAM)
 {
     plugins_.UnloadPlugins();
-    WindowPlacementStore(CWinApp::GetApp()).Save(*this);
+    WindowPlacementStore(values_.placementProfile).Save(*this);
     tray_.RemoveIcon();
     tray_.DestroyWindow();
     return Default();
@@ -261,15 +257,7 @@ LRESULT CConsoleDlg::OnPaint(WPARAM, LPARAM)
         painted = true;
         TraceStartStep("first paint");
     }
-    if (!IsIconic()) return Default();
-    CPaintDC dc(this);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
-    RECT client;
-    GetClientRect(&client);
-    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    DrawIcon(dc.m_hDC, x, y, smallIcon_);
-    return 0;
+    return SuiteLook::PaintMinimized(*this, smallIcon_) ? 0 : Default();
 }
 
 LRESULT CConsoleDlg::OnEraseBkgnd(WPARAM wParam, LPARAM lParam)

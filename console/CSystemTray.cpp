@@ -7,12 +7,6 @@ namespace {
 // The record in its first form, the one every version of the shell accepts.
 const DWORD kNotifyRecordSize = NOTIFYICONDATAA_V1_SIZE;
 
-HWND MainWindow()
-{
-    CWinApp* app = CWinApp::GetApp();
-    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
-}
-
 // Frees a loaded menu when it goes out of scope.
 class LoadedMenu {
 public:
@@ -31,7 +25,8 @@ private:
 
 }  // namespace
 
-CSystemTray::CSystemTray() : iconAdded_(FALSE), data_(), defaultItem_(0), defaultByPosition_(TRUE), menuEnabled_(1)
+CSystemTray::CSystemTray(CWnd& owner)
+    : owner_(owner), iconAdded_(FALSE), data_(), defaultItem_(0), defaultByPosition_(TRUE), menuEnabled_(1)
 {
 }
 
@@ -97,7 +92,7 @@ LRESULT CSystemTray::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CSystemTray::OnTrayNotification(WPARAM wParam, LPARAM lParam)
 {
     if (wParam != data_.uID) return 0;
-    HWND target = MainWindow();
+    HWND target = owner_.m_hWnd;
 
     if (LOWORD(lParam) == WM_RBUTTONUP) {
         ::SetForegroundWindow(target);

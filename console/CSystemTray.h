@@ -6,15 +6,15 @@
 // The console's icon in the notification area. Its hidden window receives the
 // shell's notifications; a right click opens the first popup of the menu
 // resource whose number is the icon's identifier, a double click runs that
-// menu's default command. Both go to the application's main window, which is
-// asked for the menu texts first (WM_APP + 16, wParam the popup).
+// menu's default command. Both go to its owner, the console's main window,
+// which is asked for the menu texts first (WM_APP + 16, wParam the popup).
 class CSystemTray : public CWnd {
 public:
     static const UINT kMenuTextsMessage = WM_APP + 16;
     // The tooltip's room in the notification record, its NUL included.
     static const int kTooltipSize = 64;
 
-    CSystemTray();
+    explicit CSystemTray(CWnd& owner);
     ~CSystemTray() override;
 
     // Creates the hidden window and adds the icon; non-zero when it was added.
@@ -42,6 +42,7 @@ private:
     // The menu resource numbered by the icon's identifier, or nullptr.
     HMENU LoadTrayMenu() const;
 
+    CWnd& owner_;
     BOOL iconAdded_;
     NOTIFYICONDATAA data_;
     UINT defaultItem_;

@@ -1,4 +1,5 @@
 #include "CTethraWaitDlg.h"
+#include <SuiteLook.h>
 #include <CDataExchange.h>
 #include <TraceLog.h>
 #include <tethra.h>
@@ -58,11 +59,9 @@ BOOL CTethraWaitDlg::OnInitDialog()
         return FALSE;
     }
     TraceLog::Write("TOLVANE: waiting for the services");
-    SetColors(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(204, 0, 0), RGB(255, 255, 255));
+    SuiteLook::ApplyColors(*this);
     SetCaption("");
-    if (!buttonText_.IsEmpty()) abortButton_.SetWindowText(buttonText_);
-    abortButton_.SetDrawBorder(FALSE);
-    abortButton_.SetIcon(IDI_BUTTON, 0);
+    SuiteLook::SetUpTextButton(abortButton_, IDI_BUTTON, buttonText_.IsEmpty() ? nullptr : buttonText_.c_str());
     if (!messageText_.IsEmpty()) message_.SetWindowText(messageText_);
     SetTimer(kProbeTimer, kProbePeriod);
     return TRUE;

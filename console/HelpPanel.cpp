@@ -1,4 +1,5 @@
 #include "HelpPanel.h"
+#include <SuiteLook.h>
 #include <windows.h>
 #include <shellapi.h>
 #include <initializer_list>
@@ -66,9 +67,7 @@ void HelpPanel::SetUpControls()
     header_.SetWindowText(LangStrings::LoadText(settings_, "IDS_BTN_HELPTAB", IDS_BTN_HELPTAB));
     header_.SetHandCursor(FALSE);
 
-    more_.SetDrawBorder(FALSE);
-    more_.SetIcon(IDI_BUTTON);
-    more_.SetWindowText(LangStrings::LoadText(settings_, "IDS_BTN_MOREHELP", IDS_BTN_MOREHELP));
+    SuiteLook::SetUpTextButton(more_, IDI_BUTTON, LangStrings::LoadText(settings_, "IDS_BTN_MOREHELP", IDS_BTN_MOREHELP));
 
     for (CIconButton* arrow : {&next_, &previous_}) {
         arrow->SetDrawBorder(FALSE);

@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include <PathJoin.h>
 #include <cstdio>
 #include <cstring>
 #include <ProfileFile.h>
@@ -37,8 +38,7 @@ void PluginHost::LoadPlugins(const ProfileFile* settings, const PluginStartInfo&
         char path[MAX_PATH] = "";
         // A value with a colon is a full path; any other lies in the program folder.
         const char* folder = strchr(value, ':') ? "" : start.programFolder;
-        if (strlen(folder) + strlen(value) >= sizeof(path)) continue;
-        snprintf(path, sizeof(path), "%s%s", folder, value);
+        if (!PathJoin::Join(folder, value, path)) continue;
         Load(path, start);
     }
 }

@@ -10,13 +10,6 @@ CButton::CButton() {}
 CButton::~CButton() {}
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
-
-UINT CButton::GetState() const { return static_cast<UINT>(SendMessage(BM_GETSTATE)); }
-
-UINT CButton::GetButtonStyle() const { return GetStyle() & 0xFF; }
-
-void CButton::SetButtonStyle(UINT style, BOOL redraw) { SendMessage(BM_SETSTYLE, style, redraw); }
-
 LRESULT CButton::OnReflectedDrawItem(WPARAM, LPARAM lParam)
 {
     DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));

@@ -10,10 +10,6 @@ public:
 
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 
-    UINT GetState() const;
-    // The type and the low style bits (BS_PUSHBUTTON, BS_OWNERDRAW, ...).
-    UINT GetButtonStyle() const;
-    void SetButtonStyle(UINT style, BOOL redraw = TRUE);
 
 protected:
     LRESULT OnReflectedDrawItem(WPARAM wParam, LPARAM lParam);

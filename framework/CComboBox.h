@@ -9,10 +9,8 @@ public:
 
     // The new item's index, CB_ERR or CB_ERRSPACE.
     int AddString(const char* text);
-    int GetCount() const;
     // The selected item's index, CB_ERR for none.
     int GetCurSel() const;
     // -1 clears the selection.
     int SetCurSel(int index);
-    CString GetLBText(int index) const;
 };

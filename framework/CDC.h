@@ -19,7 +19,6 @@ public:
 
     HDC m_hDC;
     operator HDC() const { return m_hDC; }
-    HDC GetSafeHdc() const { return m_hDC; }
 
     BOOL CreateCompatibleDC(HDC other);
     HGDIOBJ SelectObject(HGDIOBJ object);

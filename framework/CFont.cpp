@@ -17,8 +17,3 @@ BOOL CFont::CreateSwissFont(const char* face, int height, int weight, BOOL itali
     lstrcpynA(font.lfFaceName, face ? face : "", LF_FACESIZE);
     return CreateFontIndirect(font);
 }
-
-BOOL CFont::GetLogFont(LOGFONTA* font) const
-{
-    return m_hObject && font && ::GetObjectA(m_hObject, sizeof(LOGFONTA), font) != 0;
-}

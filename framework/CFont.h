@@ -7,6 +7,5 @@ public:
     // A font of the ANSI character set and the Swiss family, as the skinned
     // controls use.
     BOOL CreateSwissFont(const char* face, int height, int weight, BOOL italic, BOOL underline);
-    BOOL GetLogFont(LOGFONTA* font) const;
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };

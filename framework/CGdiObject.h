@@ -14,7 +14,6 @@ public:
     CGdiObject& operator=(const CGdiObject&) = delete;
 
     HGDIOBJ m_hObject;
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
     // Takes ownership of the object (a previous one is deleted first).
     BOOL Attach(HGDIOBJ object);

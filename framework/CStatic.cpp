@@ -16,8 +16,6 @@ HICON CStatic::SetIcon(HICON icon)
     return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)));
 }
 
-HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(SendMessage(STM_GETICON)); }
-
 LRESULT CStatic::OnReflectedDrawItem(WPARAM, LPARAM lParam)
 {
     DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));

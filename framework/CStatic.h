@@ -11,7 +11,6 @@ public:
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 
     HICON SetIcon(HICON icon);
-    HICON GetIcon() const;
 
 protected:
     LRESULT OnReflectedDrawItem(WPARAM wParam, LPARAM lParam);

@@ -131,24 +131,8 @@ CString CString::Right(int count) const
 }
 
 void CString::MakeLower() { CharLowerBuffA(&text_[0], static_cast<DWORD>(text_.size())); }
-void CString::MakeUpper() { CharUpperBuffA(&text_[0], static_cast<DWORD>(text_.size())); }
 int CString::Compare(const char* other) const { return strcmp(text_.c_str(), other ? other : ""); }
 int CString::CompareNoCase(const char* other) const { return lstrcmpiA(text_.c_str(), other ? other : ""); }
-
-int CString::Replace(const char* oldText, const char* newText)
-{
-    if (!oldText || !*oldText) return 0;
-    std::string replacement = newText ? newText : "";
-    size_t oldLength = strlen(oldText);
-    int count = 0;
-    for (size_t at = text_.find(oldText); at != std::string::npos;
-         at = text_.find(oldText, at + replacement.size())) {
-        text_.replace(at, oldLength, replacement);
-        ++count;
-    }
-    return count;
-}
-
 CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
 CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
 CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }

@@ -43,10 +43,8 @@ public:
     CString Mid(int first, int count) const;
     CString Right(int count) const;
     void MakeLower();
-    void MakeUpper();
     int Compare(const char* other) const;
     int CompareNoCase(const char* other) const;
-    int Replace(const char* oldText, const char* newText);
 
     friend FW_API CString operator+(const CString& a, const CString& b);
     friend FW_API CString operator+(const CString& a, const char* b);

@@ -17,11 +17,6 @@ const CString& CStringArray::operator[](int index) const
     return index >= 0 && index < GetSize() ? items_[index] : empty;
 }
 
-void CStringArray::SetAt(int index, const char* text)
-{
-    if (index >= 0 && index < GetSize()) items_[index] = text;
-}
-
 int CStringArray::Add(const char* text)
 {
     items_.emplace_back(text);

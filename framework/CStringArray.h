@@ -14,7 +14,6 @@ public:
     bool IsEmpty() const;
     CString GetAt(int index) const;
     const CString& operator[](int index) const;
-    void SetAt(int index, const char* text);
     int Add(const char* text);
     void InsertAt(int index, const char* text);
     void RemoveAt(int index, int count = 1);

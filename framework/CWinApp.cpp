@@ -113,25 +113,3 @@ BOOL CWinApp::WriteProfileBinary(const char* section, const char* entry, const B
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
-
-UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue)
-{
-    HKEY key = OpenSectionKey(section, false);
-    if (!key) return defaultValue;
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    DWORD type = 0;
-    LONG status = RegQueryValueExA(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && type == REG_DWORD ? value : defaultValue;
-}
-
-BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
-{
-    HKEY key = OpenSectionKey(section, true);
-    if (!key) return FALSE;
-    DWORD data = static_cast<DWORD>(value);
-    LONG status = RegSetValueExA(key, entry, 0, REG_DWORD, reinterpret_cast<BYTE*>(&data), sizeof(data));
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
-}

@@ -21,8 +21,6 @@ public:
     void SetRegistryKey(const char* key);
     BOOL GetProfileBinary(const char* section, const char* entry, BYTE** data, UINT* bytes);
     BOOL WriteProfileBinary(const char* section, const char* entry, const BYTE* data, UINT bytes);
-    UINT GetProfileInt(const char* section, const char* entry, int defaultValue);
-    BOOL WriteProfileInt(const char* section, const char* entry, int value);
 
     HINSTANCE m_hInstance;
     char* m_lpCmdLine;       // the command line after the program name, writable

@@ -133,11 +133,6 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
     return TRUE;
 }
 
-BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
-{
-    return parent ? SubclassWindow(::GetDlgItem(parent->m_hWnd, id)) : FALSE;
-}
-
 HWND CWnd::UnsubclassWindow()
 {
     HWND hwnd = m_hWnd;
@@ -250,17 +245,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CWnd::Default() { return DefWindowProc(current_.message, current_.wParam, current_.lParam); }
-
-LRESULT CWnd::ReflectOrDefault()
-{
-    LRESULT result = 0;
-    if (IsReflectable(current_.message) &&
-        ReflectToChild(current_.message, current_.wParam, current_.lParam, &result)) {
-        return result;
-    }
-    return Default();
-}
-
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return ::SendMessageA(m_hWnd, message, wParam, lParam);
@@ -289,8 +273,6 @@ void CWnd::SetDlgItemText(int id, const char* text) { ::SetDlgItemTextA(m_hWnd, 
 CWnd* CWnd::GetParent() const { return FromHandlePermanent(::GetParent(m_hWnd)); }
 HWND CWnd::GetParentHandle() const { return ::GetParent(m_hWnd); }
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)); }
-DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
-
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags)
 {
     DWORD style = GetStyle();

@@ -14,7 +14,6 @@ public:
     CWnd& operator=(const CWnd&) = delete;
 
     HWND m_hWnd;
-    HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
     // The object attached to a handle, or nullptr.
@@ -24,7 +23,6 @@ public:
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                   int x, int y, int width, int height, HWND parent, HMENU menuOrId);
     BOOL SubclassWindow(HWND hwnd);
-    BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
     virtual BOOL DestroyWindow();
 
@@ -44,7 +42,6 @@ public:
     CWnd* GetParent() const;
     HWND GetParentHandle() const;
     DWORD GetStyle() const;
-    DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
@@ -81,9 +78,6 @@ protected:
     // procedure (subclassed controls, dialogs) or DefWindowProc.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default();
-    // The base handling of a message a parent may reflect (WM_CTLCOLOR*,
-    // WM_DRAWITEM): the child control's answer when it has one, else Default().
-    LRESULT ReflectOrDefault();
     // Called before an existing control is subclassed onto this object.
     virtual void PreSubclassWindow();
     // The last message handled by this window, for Default().

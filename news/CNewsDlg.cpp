@@ -1,4 +1,5 @@
 #include "CNewsDlg.h"
+#include <SuiteLook.h>
 #include <CDataExchange.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
@@ -6,9 +7,6 @@
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kCaptionRed = RGB(204, 0, 0);
 const COLORREF kPurchaseLinkColor = RGB(204, 200, 200);
 
 }  // namespace
@@ -16,6 +14,8 @@ const COLORREF kPurchaseLinkColor = RGB(204, 200, 200);
 const MessageEntry CNewsDlg::messageEntries[] = {
     OnMessage(WM_TIMER, &CNewsDlg::OnTimer),
     OnMessage(WM_ERASEBKGND, &CNewsDlg::OnEraseBkgnd),
+    OnMessage(WM_PAINT, &CNewsDlg::OnPaint),
+    OnMessage(WM_QUERYDRAGICON, &CNewsDlg::OnQueryDragIcon),
     OnMessage(WM_ENDSESSION, &CNewsDlg::OnEndSession),
     OnCommand(IDC_NEVER_SHOW, &CNewsDlg::OnNeverShowClicked),
 };
@@ -59,7 +59,7 @@ BOOL CNewsDlg::OnInitDialog()
     SetIcon(icon_, FALSE);
 
     SetCaption("");
-    SetColors(kWhite, kBlack, kBlack, kCaptionRed, kWhite);
+    SuiteLook::ApplyColors(*this);
     SetWindowText(LangStrings::LoadText(values_.texts, "IDS_TITLE", IDS_TITLE));
     picture_.ModifyStyle(SS_TYPEMASK, SS_BITMAP);
 
@@ -103,6 +103,10 @@ LRESULT CNewsDlg::OnEraseBkgnd(WPARAM wParam, LPARAM lParam)
     ShowWindow(SW_HIDE);
     return TRUE;
 }
+
+LRESULT CNewsDlg::OnPaint(WPARAM, LPARAM) { return SuiteLook::PaintMinimized(*this, icon_) ? 0 : Default(); }
+
+LRESULT CNewsDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(icon_); }
 
 LRESULT CNewsDlg::OnTimer(WPARAM wParam, LPARAM)
 {

@@ -32,6 +32,9 @@ protected:
 
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
+    // Minimised, the popup shows its icon, and drags with it.
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnNeverShowClicked(WPARAM wParam, LPARAM lParam);
 

@@ -1,14 +1,37 @@
 #include "CUpgradeReplacerApp.h"
+#include <PathJoin.h>
+#include <ProgramFolder.h>
 #include <SuiteNames.h>
 #include <TraceLog.h>
 #include "CUpgradeReplacerDlg.h"
+#include "ConsoleAutoStart.h"
 #include "ReplacerPath.h"
 
 namespace {
 
 CUpgradeReplacerApp theApp;
 
+bool IsWindowsNt()
+{
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
 }  // namespace
+
+ReplacerValues CUpgradeReplacerApp::ComputeValues(const char* commandLine)
+{
+    ReplacerValues values;
+    values.options = ReplacerOptions::Parse(commandLine);
+    if (!values.options.showPrompt)
+        TraceLog::Write("FERNIX: bUI = false");
+    values.windowsNt = IsWindowsNt();
+    // Without a folder, or with a path that does not fit, there are no settings.
+    if (PathJoin::Join(ProgramFolder().c_str(), "", values.programFolder) && values.programFolder[0] != '\0')
+        PathJoin::Join(values.programFolder, "live.ini", values.settingsPath);
+    return values;
+}
 
 int CUpgradeReplacerApp::IsAlreadyRunning()
 {
@@ -27,7 +50,9 @@ BOOL CUpgradeReplacerApp::InitInstance()
     }
 
     {
-        CUpgradeReplacerDlg dialog(m_lpCmdLine);
+        CUpgradeReplacerDlg dialog(ComputeValues(m_lpCmdLine));
+        // After live.ini is read, before the modules are asked to close.
+        ConsoleAutoStart::MoveToRun();
         m_pMainWnd = &dialog;
         const INT_PTR nResponse = dialog.DoModal();
         TraceLog::Write("FERNX: nResponse is %d", static_cast<int>(nResponse));

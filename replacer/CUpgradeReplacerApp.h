@@ -1,6 +1,7 @@
 #pragma once
 #include <CWinApp.h>
 #include <InstanceMutex.h>
+#include "ReplacerValues.h"
 
 // fernix, the upgrade replacer: one instance at a time, whose whole run is the
 // hidden dialog.
@@ -11,6 +12,9 @@ public:
 private:
     // 1 when another replacer runs (or its mutex cannot be reached).
     int IsAlreadyRunning();
+    // The options of the (lower-cased) command line, the system family, the
+    // program folder and live.ini's path.
+    static ReplacerValues ComputeValues(const char* commandLine);
 
     // Held until the process ends, so later starts see this one.
     InstanceMutex instanceMutex_;

@@ -1,31 +1,15 @@
 #include "CUpgradeReplacerDlg.h"
+#include <SuiteLook.h>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <CDataExchange.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
-#include <ProgramFolder.h>
 #include <TraceLog.h>
-#include "ConsoleAutoStart.h"
 #include "ReplacerMessages.h"
 #include "ScopedHandle.h"
 #include "resource.h"
-
-namespace {
-
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kCaptionRed = RGB(204, 0, 0);
-
-bool IsWindowsNt()
-{
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof(version);
-    return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
-}  // namespace
 
 const MessageEntry CUpgradeReplacerDlg::messageEntries[] = {
     OnMessage(WM_TIMER, &CUpgradeReplacerDlg::OnTimer),
@@ -36,37 +20,22 @@ const MessageMap CUpgradeReplacerDlg::messageMap =
     MakeMessageMap(&CSkinnedDialog::messageMap, CUpgradeReplacerDlg::messageEntries);
 const MessageMap* CUpgradeReplacerDlg::GetMessageMap() const { return &messageMap; }
 
-CUpgradeReplacerDlg::CUpgradeReplacerDlg(const char* commandLine, const ReplacerTimings& timings)
+CUpgradeReplacerDlg::CUpgradeReplacerDlg(const ReplacerValues& values, const ReplacerTimings& timings)
     : CSkinnedDialog(IDD_UPGRADEREPLACER_DIALOG),
       icon_(static_cast<HICON>(LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME),
                                           IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                           GetSystemMetrics(SM_CYSMICON), 0))),
       hidden_(1),
-      windowsNt_(IsWindowsNt()),
-      settingsPath_(),
-      programFolder_()
+      values_(values),
+      settings_(values.settingsPath[0] != '\0' ? ProfileFile::Load(values.settingsPath) : nullptr)
 {
-    std::snprintf(programFolder_, sizeof(programFolder_), "%s", ProgramFolder().c_str());
-
     ReplacerFlow::Setup setup;
-    setup.options = ReplacerOptions::Parse(commandLine);
-    if (!setup.options.showPrompt)
-        TraceLog::Write("FERNIX: bUI = false");
-    setup.windowsNt = windowsNt_;
-
-    // A settings path that does not fit would name another file; then there are no settings.
-    const int needed = std::snprintf(settingsPath_, sizeof(settingsPath_), "%slive.ini", programFolder_);
-    if (programFolder_[0] != '\0' && needed > 0 && static_cast<size_t>(needed) < sizeof(settingsPath_))
-        settings_.reset(ProfileFile::Load(settingsPath_));
-    else
-        settingsPath_[0] = '\0';
-
+    setup.options = values_.options;
+    setup.windowsNt = values_.windowsNt;
     setup.settings = settings_.get();
-    setup.programFolder = programFolder_;
+    setup.programFolder = values_.programFolder;
     setup.timings = timings;
     flow_.reset(new ReplacerFlow(*this, setup));
-
-    ConsoleAutoStart::MoveToRun();
 }
 
 CUpgradeReplacerDlg::~CUpgradeReplacerDlg()
@@ -96,7 +65,7 @@ BOOL CUpgradeReplacerDlg::OnInitDialog()
 void CUpgradeReplacerDlg::ApplyLookAndTexts()
 {
     const ProfileFile* settings = settings_.get();
-    SetColors(kWhite, kBlack, kBlack, kCaptionRed, kWhite);
+    SuiteLook::ApplyColors(*this);
     SetCaption(LangStrings::LoadText(settings, "IDS_LIVE_CAPTION", IDS_LIVE_CAPTION));
     SetDlgItemText(IDC_REBOOT_TEXT, LangStrings::LoadText(settings, "IDS_MUST_REBOOT", IDS_MUST_REBOOT));
     okButton_.SetWindowText(LangStrings::LoadText(settings, "IDS_OK", IDS_OK));
@@ -165,7 +134,7 @@ void CUpgradeReplacerDlg::OnCancel()
 void CUpgradeReplacerDlg::RebootWindows()
 {
     // Windows NT restarts only for a process that holds the shutdown privilege.
-    if (windowsNt_) {
+    if (values_.windowsNt) {
         HANDLE rawToken = nullptr;
         if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &rawToken)) {
             ScopedHandle token(rawToken);

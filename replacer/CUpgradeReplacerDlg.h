@@ -5,13 +5,14 @@
 #include <ProfileFile.h>
 #include "ReplacerFlow.h"
 #include "ReplacerTimings.h"
+#include "ReplacerValues.h"
 
 // The replacer's one dialog. It stays hidden while the flow works on its timers
 // and becomes visible only as the reboot prompt.
 class CUpgradeReplacerDlg : public CSkinnedDialog, private ReplacerFlow::Host {
 public:
-    // commandLine is the application's, already lower-cased.
-    explicit CUpgradeReplacerDlg(const char* commandLine, const ReplacerTimings& timings = ReplacerTimings());
+    // Reads live.ini from the values' settings path.
+    explicit CUpgradeReplacerDlg(const ReplacerValues& values, const ReplacerTimings& timings = ReplacerTimings());
     ~CUpgradeReplacerDlg() override;
 
     BOOL OnInitDialog() override;
@@ -48,9 +49,7 @@ private:
     HICON icon_;
     // 1 until the prompt is shown: every attempt to show the dialog hides it again.
     int hidden_;
-    bool windowsNt_;
+    ReplacerValues values_;
     ProfilePtr settings_;
-    char settingsPath_[MAX_PATH];
-    char programFolder_[MAX_PATH];
     std::unique_ptr<ReplacerFlow> flow_;
 };

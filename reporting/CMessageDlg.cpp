@@ -1,6 +1,6 @@
 #include "CMessageDlg.h"
+#include <SuiteLook.h>
 #include <CDataExchange.h>
-#include "ReportingLook.h"
 #include "resource.h"
 
 const char CMessageDlg::kRuntimeClassName[] = "CMessageDlg";
@@ -24,11 +24,9 @@ void CMessageDlg::DoDataExchange(CDataExchange* dx)
 BOOL CMessageDlg::OnInitDialog()
 {
     CSkinnedDialog::OnInitDialog();
-    ReportingLook::ApplyColors(*this);
-    button_.SetIcon(IDI_BUTTON, IDI_BUTTON);
-    button_.SetDrawBorder(FALSE);
+    SuiteLook::ApplyColors(*this);
+    SuiteLook::SetUpTextButton(button_, IDI_BUTTON, buttonText_.IsEmpty() ? "&Ok" : buttonText_.c_str());
     if (!caption_.IsEmpty()) SetCaption(caption_);
-    button_.SetWindowText(buttonText_.IsEmpty() ? "&Ok" : buttonText_.c_str());
     messageLabel_.SetWindowText(message_);
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "CReportingApp.h"
 #include <CControlSkinHook.h>
+#include <PathJoin.h>
 #include <ProgramFolder.h>
 #include "CReportingDlg.h"
 
@@ -7,20 +8,19 @@ namespace {
 CReportingApp theApp;
 }
 
-CString CReportingApp::SettingsPath()
+ReportingValues CReportingApp::ComputeValues()
 {
-    // Without a folder there are no settings.
+    ReportingValues values;
     const std::string folder = ProgramFolder();
-    if (folder.empty()) return CString();
-    CString settings = CString(folder.c_str()) + "tolvane.ini";
-    return settings.GetLength() < MAX_PATH ? settings : CString();
+    if (!folder.empty()) PathJoin::Join(folder.c_str(), "tolvane.ini", values.settingsPath);
+    return values;
 }
 
 BOOL CReportingApp::InitInstance()
 {
     CWinApp::InitInstance();
     CControlSkinHook::Install();
-    CReportingDlg dialog(SettingsPath());
+    CReportingDlg dialog(ComputeValues());
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <CWinApp.h>
+#include "ReportingValues.h"
 
 // ombrix, the reporting settings program: its whole run is the settings dialog.
 class CReportingApp : public CWinApp {
@@ -7,6 +8,7 @@ public:
     BOOL InitInstance() override;
 
 private:
-    // The program folder followed by "tolvane.ini"; empty when that does not fit.
-    static CString SettingsPath();
+    // The settings path: the program folder followed by "tolvane.ini"; empty
+    // without a folder or when that does not fit.
+    static ReportingValues ComputeValues();
 };

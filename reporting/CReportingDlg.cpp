@@ -1,12 +1,11 @@
 #include "CReportingDlg.h"
+#include <SuiteLook.h>
 #include <CDataExchange.h>
-#include <CPaintDC.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
 #include "CMessageDlg.h"
 #include "CountryTable.h"
 #include "InstallationId.h"
-#include "ReportingLook.h"
 #include "ReportingSettings.h"
 #include "resource.h"
 
@@ -19,10 +18,10 @@ const MessageMap CReportingDlg::messageMap =
     MakeMessageMap(&CSkinnedDialog::messageMap, CReportingDlg::messageEntries);
 const MessageMap* CReportingDlg::GetMessageMap() const { return &messageMap; }
 
-CReportingDlg::CReportingDlg(const char* settingsPath, CWnd* parent)
+CReportingDlg::CReportingDlg(const ReportingValues& values, CWnd* parent)
     : CSkinnedDialog(IDD_OMBRIX_DIALOG, parent),
       icon_(LoadIconA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
-      settingsPath_(settingsPath ? settingsPath : ""),
+      settingsPath_(values.settingsPath),
       settings_(ProfileFile::Load(settingsPath_))
 {
 }
@@ -52,16 +51,14 @@ BOOL CReportingDlg::OnInitDialog()
 void CReportingDlg::LoadSettings()
 {
     const ProfileFile* settings = settings_.get();
-    ReportingLook::ApplyColors(*this);
+    SuiteLook::ApplyColors(*this);
     SetCaption("");
 
     enable_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_ENABLE", IDS_OMBRIX_ENABLE));
     selectLabel_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_SELECT", IDS_OMBRIX_SELECT));
     explanation_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_EXPLAIN", IDS_OMBRIX_EXPLAIN));
 
-    ok_.SetIcon(IDI_BUTTON, IDI_BUTTON);
-    ok_.SetDrawBorder(FALSE);
-    ok_.SetWindowText(LangStrings::LoadText(settings, "IDS_OK", IDS_OK));
+    SuiteLook::SetUpTextButton(ok_, IDI_BUTTON, LangStrings::LoadText(settings, "IDS_OK", IDS_OK));
 
     const int status = ReportingSettings::ReadStatus(settings);
     enable_.SendMessage(BM_SETCHECK, status == 1 ? BST_CHECKED : BST_UNCHECKED);
@@ -117,15 +114,7 @@ void CReportingDlg::ShowNoCountryMessage()
 
 LRESULT CReportingDlg::OnPaint(WPARAM, LPARAM)
 {
-    if (!IsIconic()) return Default();
-    CPaintDC dc(this);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC));
-    RECT client = {};
-    GetClientRect(&client);
-    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    DrawIcon(dc.m_hDC, x, y, icon_);
-    return 0;
+    return SuiteLook::PaintMinimized(*this, icon_) ? 0 : Default();
 }
 
 LRESULT CReportingDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(icon_); }

@@ -5,6 +5,7 @@
 #include <CSkinnedDialog.h>
 #include <CStatic.h>
 #include <ProfileFile.h>
+#include "ReportingValues.h"
 
 // The reporting settings dialog: a check box that turns virus reporting on or
 // off, the country the reports come from, and OK, which stores the choice (and
@@ -14,7 +15,7 @@ class CReportingDlg : public CSkinnedDialog {
 public:
     // settingsPath: the console's settings file; its texts and values are read
     // once here, and OK writes the choice back to it.
-    explicit CReportingDlg(const char* settingsPath, CWnd* parent = nullptr);
+    explicit CReportingDlg(const ReportingValues& values, CWnd* parent = nullptr);
     ~CReportingDlg() override;
 
     BOOL OnInitDialog() override;

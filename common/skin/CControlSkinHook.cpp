@@ -11,6 +11,7 @@
 #include "CSkinnedToolbar.h"
 #include "CSkinnedTrackbar.h"
 #include "CSkinnedUpDown.h"
+#include "WindowClass.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const UINT kHoverPeriod = 100;
 
 bool IsSimpleCombo(HWND window)
 {
-    return window && CControlSkinHook::HasClass(window, "ComboBox") &&
+    return window && IsWindowClass(window, "ComboBox") &&
            (GetWindowLongA(window, GWL_STYLE) & 3) == CBS_SIMPLE;
 }
 
@@ -32,6 +33,21 @@ void RestoreProc(HWND window, WNDPROC ours, WNDPROC previous)
 }
 
 }  // namespace
+
+class CControlSkinHook::Registry final : public SkinRegistry {
+public:
+    CSkinnedControl* Find(HWND window) override { return CControlSkinHook::Find(window); }
+    HWND HotWindow() override { return CControlSkinHook::HotWindow(); }
+    BOOL SkinControl(HWND window) override { return CControlSkinHook::SkinControl(window); }
+    void Unskin(HWND window) override { CControlSkinHook::Unskin(window); }
+    void ForgetDialog(HWND dialog) override { CControlSkinHook::ForgetDialog(dialog); }
+};
+
+SkinRegistry& CControlSkinHook::TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
 
 CControlSkinHook::CControlSkinHook() : hotWindow_(nullptr), timer_(0) {}
 
@@ -71,12 +87,12 @@ void CControlSkinHook::SkinDialog(HWND dialog)
     if (!dialog || hook.dialogs_.count(dialog)) return;
     if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if ((GetWindowLongA(child, GWL_STYLE) & WS_CHILD) && !HasClass(child, "#32770")) SkinControl(child);
+        if ((GetWindowLongA(child, GWL_STYLE) & WS_CHILD) && !IsWindowClass(child, "#32770")) SkinControl(child);
     }
 
     const WNDPROC previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DialogProc)));
-    if (previous) hook.dialogs_[dialog] = std::make_unique<SkinnedDialogRecord>(dialog, previous);
+    if (previous) hook.dialogs_[dialog] = std::make_unique<SkinnedDialogRecord>(dialog, previous, TheRegistry());
 
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (CSkinnedControl* control = Find(child)) control->Redraw();
@@ -104,7 +120,7 @@ BOOL CControlSkinHook::SkinControl(HWND window)
     control->SetPreviousProc(previous);
     if (!hook.timer_) hook.timer_ = SetTimer(nullptr, 0, kHoverPeriod, TimerProc);
     // A date picker that shows an up-down control instead of its drop-down button.
-    if (HasClass(window, "SysDateTimePick32") && (GetWindowLongA(window, GWL_STYLE) & DTS_UPDOWN)) {
+    if (IsWindowClass(window, "SysDateTimePick32") && (GetWindowLongA(window, GWL_STYLE) & DTS_UPDOWN)) {
         SkinControl(GetWindow(window, GW_CHILD));
     }
     return TRUE;
@@ -123,7 +139,8 @@ std::unique_ptr<CSkinnedControl> CControlSkinHook::MakeForClass(HWND window, boo
 {
     const LONG style = GetWindowLongA(window, GWL_STYLE);
     const bool clientEdge = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
-    auto is = [window](const char* className) { return HasClass(window, className); };
+    auto is = [window](const char* className) { return IsWindowClass(window, className); };
+    SkinRegistry& registry = TheRegistry();
 
     if (is("Button")) return nullptr;
     if (is("ComboBox")) {
@@ -131,35 +148,35 @@ std::unique_ptr<CSkinnedControl> CControlSkinHook::MakeForClass(HWND window, boo
             *madeChild = SkinChildren(window);
             return nullptr;
         }
-        return std::make_unique<CSkinnedCombo>(window);
+        return std::make_unique<CSkinnedCombo>(window, registry);
     }
     if (is("Edit")) {
-        if (IsSimpleCombo(GetParent(window))) return std::make_unique<CSkinnedComboEdit>(window);
-        if (clientEdge) return std::make_unique<CSkinnedEdit>(window);
+        if (IsSimpleCombo(GetParent(window))) return std::make_unique<CSkinnedComboEdit>(window, registry);
+        if (clientEdge) return std::make_unique<CSkinnedEdit>(window, registry);
         return nullptr;
     }
     for (const char* plain : {"ListBox", "SysListView32", "SysTreeView32", "ComboLBox", "msctls_hotkey32", "RichEdit",
                               "RichEdit20W"}) {
-        if (is(plain)) return clientEdge ? std::make_unique<CSkinnedControl>(window) : nullptr;
+        if (is(plain)) return clientEdge ? std::make_unique<CSkinnedControl>(window, registry) : nullptr;
     }
-    if (is("SysMonthCal32")) return std::make_unique<CSkinnedControl>(window);
+    if (is("SysMonthCal32")) return std::make_unique<CSkinnedControl>(window, registry);
     if (is("SHELLDLL_DefView") || is("ComboBoxEx32")) {
         *madeChild = SkinControl(GetWindow(window, GW_CHILD)) != FALSE;
         return nullptr;
     }
-    if (is("SysDateTimePick32")) return clientEdge ? std::make_unique<CSkinnedDateTime>(window) : nullptr;
-    if (is("msctls_updown32")) return std::make_unique<CSkinnedUpDown>(window);
+    if (is("SysDateTimePick32")) return clientEdge ? std::make_unique<CSkinnedDateTime>(window, registry) : nullptr;
+    if (is("msctls_updown32")) return std::make_unique<CSkinnedUpDown>(window, registry);
     if (is("ScrollBar")) {
         if (style & (SBS_SIZEBOX | SBS_SIZEGRIP)) return nullptr;
-        return std::make_unique<CSkinnedScrollBar>(window);
+        return std::make_unique<CSkinnedScrollBar>(window, registry);
     }
-    if (is("SysIPAddress32")) return clientEdge ? std::make_unique<CSkinnedAddress>(window) : nullptr;
-    if (is("msctls_trackbar32")) return std::make_unique<CSkinnedTrackbar>(window);
-    if (is("SysHeader32")) return (style & HDS_BUTTONS) ? std::make_unique<CSkinnedHeader>(window) : nullptr;
+    if (is("SysIPAddress32")) return clientEdge ? std::make_unique<CSkinnedAddress>(window, registry) : nullptr;
+    if (is("msctls_trackbar32")) return std::make_unique<CSkinnedTrackbar>(window, registry);
+    if (is("SysHeader32")) return (style & HDS_BUTTONS) ? std::make_unique<CSkinnedHeader>(window, registry) : nullptr;
     if (is("ToolbarWindow32")) {
         if (style & TBSTYLE_FLAT) return nullptr;
         *madeChild = SkinChildren(window);
-        return std::make_unique<CSkinnedToolbar>(window);
+        return std::make_unique<CSkinnedToolbar>(window, registry);
     }
     return nullptr;
 }
@@ -220,12 +237,6 @@ CSkinnedControl* CControlSkinHook::Find(HWND window)
 }
 
 HWND CControlSkinHook::HotWindow() { return Instance().hotWindow_; }
-
-bool CControlSkinHook::HasClass(HWND window, const char* className)
-{
-    char name[64] = "";
-    return GetClassNameA(window, name, sizeof(name)) > 0 && lstrcmpiA(name, className) == 0;
-}
 
 LRESULT CALLBACK CControlSkinHook::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

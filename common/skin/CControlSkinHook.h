@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include "CSkinnedControl.h"
+#include "SkinRegistry.h"
 #include "SkinnedDialogRecord.h"
 
 // Automatic flat skinning of the standard controls of every dialog of a thread.
@@ -33,7 +34,6 @@ public:
     static CSkinnedControl* Find(HWND window);
     // The skinned control that was last found under the mouse, or nullptr.
     static HWND HotWindow();
-    static bool HasClass(HWND window, const char* className);
     // One tick of the hover timer: follows the mouse to the control under it.
     static void CheckHover();
 
@@ -45,7 +45,9 @@ public:
     static bool HoverTimerRunning();
 
 private:
-    friend class SkinnedDialogRecord;
+    // The hook as the controls and dialog records see it (defined in the source).
+    class Registry;
+    static SkinRegistry& TheRegistry();
 
     CControlSkinHook();
     ~CControlSkinHook();

@@ -5,7 +5,7 @@
 // gains or loses the focus.
 class CSkinnedAddress : public CSkinnedControl {
 public:
-    explicit CSkinnedAddress(HWND window) : CSkinnedControl(window) {}
+    CSkinnedAddress(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

@@ -4,7 +4,7 @@
 // A drop-down combo box: the flat frame with a flat drop-down button.
 class CSkinnedCombo : public CSkinnedControl {
 public:
-    explicit CSkinnedCombo(HWND window) : CSkinnedControl(window) {}
+    CSkinnedCombo(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawFrame(HDC dc, const RECT& rect) override;

@@ -5,7 +5,7 @@
 // combo box, around the edit.
 class CSkinnedComboEdit : public CSkinnedEdit {
 public:
-    explicit CSkinnedComboEdit(HWND window) : CSkinnedEdit(window) {}
+    CSkinnedComboEdit(HWND window, SkinRegistry& registry) : CSkinnedEdit(window, registry) {}
 
     SkinWindowDC GetFrameDC(RECT* rect) override;
 };

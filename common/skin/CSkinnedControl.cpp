@@ -1,5 +1,4 @@
 #include "CSkinnedControl.h"
-#include "CControlSkinHook.h"
 #include "SkinPainter.h"
 
 namespace {
@@ -7,7 +6,8 @@ namespace {
 long liveControls = 0;
 }  // namespace
 
-CSkinnedControl::CSkinnedControl(HWND window) : window_(window), previous_(nullptr), hotItem_(-1), flags_(0)
+CSkinnedControl::CSkinnedControl(HWND window, SkinRegistry& registry)
+    : window_(window), registry_(registry), previous_(nullptr), hotItem_(-1), flags_(0)
 {
     ++liveControls;
 }
@@ -56,7 +56,7 @@ LRESULT CSkinnedControl::BaseWindowProc(UINT message, WPARAM wParam, LPARAM lPar
         // Unskin deletes this object: nothing of it may be used afterwards.
         const HWND window = window_;
         PassOn(message, wParam, lParam);
-        CControlSkinHook::Unskin(window);
+        registry_.Unskin(window);
         return 0;
     }
     default:
@@ -64,7 +64,7 @@ LRESULT CSkinnedControl::BaseWindowProc(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-BOOL CSkinnedControl::HotChanged(POINT) { return CControlSkinHook::HotWindow() != window_; }
+BOOL CSkinnedControl::HotChanged(POINT) { return registry_.HotWindow() != window_; }
 
 SkinWindowDC CSkinnedControl::GetFrameDC(RECT* rect)
 {

@@ -1,14 +1,16 @@
 #pragma once
 #include <windows.h>
+#include "SkinRegistry.h"
 #include "SkinWindowDC.h"
 
 // One control subclassed by the skinning hook (CControlSkinHook). The control
 // paints itself as always; after it has painted, the hook draws a thin flat
 // frame over its border. This base is the plain frame; each kind of control
-// that needs more derives from it.
+// that needs more derives from it. What it needs of the hook it asks through
+// the SkinRegistry it is made with.
 class CSkinnedControl {
 public:
-    explicit CSkinnedControl(HWND window);
+    CSkinnedControl(HWND window, SkinRegistry& registry);
     virtual ~CSkinnedControl();
     CSkinnedControl(const CSkinnedControl&) = delete;
     CSkinnedControl& operator=(const CSkinnedControl&) = delete;
@@ -29,7 +31,6 @@ public:
     void SetPreviousProc(WNDPROC previous) { previous_ = previous; }
     bool IsHot() const { return (flags_ & kHot) != 0; }
     void SetHot(bool hot);
-    int HotItem() const { return hotItem_; }
 
     // Objects alive in this process.
     static long LiveCount();
@@ -40,6 +41,7 @@ protected:
     LRESULT BaseWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND window_;
+    SkinRegistry& registry_;
     WNDPROC previous_;
     int hotItem_;
 

@@ -5,7 +5,7 @@
 // up-down control (DTS_UPDOWN) instead of its drop-down button.
 class CSkinnedDateTime : public CSkinnedCombo {
 public:
-    explicit CSkinnedDateTime(HWND window) : CSkinnedCombo(window) {}
+    CSkinnedDateTime(HWND window, SkinRegistry& registry) : CSkinnedCombo(window, registry) {}
 
     void DrawFrame(HDC dc, const RECT& rect) override;
 };

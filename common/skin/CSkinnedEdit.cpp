@@ -1,12 +1,12 @@
 #include "CSkinnedEdit.h"
 #include <commctrl.h>
-#include "CControlSkinHook.h"
+#include "WindowClass.h"
 #include "SkinPainter.h"
 
 HWND CSkinnedEdit::AttachedUpDown(HWND edit, bool aligned)
 {
     HWND next = GetWindow(edit, GW_HWNDNEXT);
-    if (!next || !CControlSkinHook::HasClass(next, UPDOWN_CLASSA)) return nullptr;
+    if (!next || !IsWindowClass(next, UPDOWN_CLASSA)) return nullptr;
     if (aligned && !(GetWindowLongA(next, GWL_STYLE) & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) return nullptr;
     return reinterpret_cast<HWND>(SendMessageA(next, UDM_GETBUDDY, 0, 0)) == edit ? next : nullptr;
 }

@@ -5,7 +5,7 @@
 // next window, with the edit as its buddy) is framed together with it as one field.
 class CSkinnedEdit : public CSkinnedControl {
 public:
-    explicit CSkinnedEdit(HWND window) : CSkinnedControl(window) {}
+    CSkinnedEdit(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawFrame(HDC dc, const RECT& rect) override;

@@ -1,6 +1,5 @@
 #include "CSkinnedHeader.h"
 #include <commctrl.h>
-#include "CControlSkinHook.h"
 #include "SkinPainter.h"
 
 int CSkinnedHeader::ItemAt(POINT screen) const
@@ -24,7 +23,7 @@ int CSkinnedHeader::ItemAt(POINT screen) const
 
 BOOL CSkinnedHeader::HotChanged(POINT cursor)
 {
-    return !(CControlSkinHook::HotWindow() == window_ && ItemAt(cursor) == hotItem_);
+    return !(registry_.HotWindow() == window_ && ItemAt(cursor) == hotItem_);
 }
 
 void CSkinnedHeader::DrawFrame(HDC, const RECT&)
@@ -58,7 +57,7 @@ void CSkinnedHeader::DrawFrame(HDC, const RECT&)
     hotItem_ = PtInRect(&parentArea, cursor) ? ItemAt(cursor) : -1;
 
     // A skinned list view shows itself hot while one of its columns is.
-    if (CSkinnedControl* list = CControlSkinHook::Find(parent)) {
+    if (CSkinnedControl* list = registry_.Find(parent)) {
         const bool hot = hotItem_ != -1;
         if (list->IsHot() != hot) {
             list->SetHot(hot);

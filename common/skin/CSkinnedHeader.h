@@ -5,7 +5,7 @@
 // header get a flat raised frame; the item under the mouse is its hot item.
 class CSkinnedHeader : public CSkinnedControl {
 public:
-    explicit CSkinnedHeader(HWND window) : CSkinnedControl(window) {}
+    CSkinnedHeader(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     BOOL HotChanged(POINT cursor) override;
     void DrawFrame(HDC dc, const RECT& rect) override;

@@ -4,7 +4,7 @@
 // A scroll bar control: flat arrow boxes and thumb.
 class CSkinnedScrollBar : public CSkinnedControl {
 public:
-    explicit CSkinnedScrollBar(HWND window) : CSkinnedControl(window) {}
+    CSkinnedScrollBar(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawFrame(HDC dc, const RECT& rect) override;

@@ -1,6 +1,5 @@
 #include "CSkinnedToolbar.h"
 #include <commctrl.h>
-#include "CControlSkinHook.h"
 #include "SkinPainter.h"
 
 namespace {
@@ -37,7 +36,7 @@ int CSkinnedToolbar::ButtonAt(POINT screen) const
 
 BOOL CSkinnedToolbar::HotChanged(POINT cursor)
 {
-    return !(CControlSkinHook::HotWindow() == window_ && ButtonAt(cursor) == hotItem_);
+    return !(registry_.HotWindow() == window_ && ButtonAt(cursor) == hotItem_);
 }
 
 void CSkinnedToolbar::DrawFrame(HDC, const RECT&)

@@ -5,7 +5,7 @@
 // mouse and sunk when checked.
 class CSkinnedToolbar : public CSkinnedControl {
 public:
-    explicit CSkinnedToolbar(HWND window) : CSkinnedControl(window) {}
+    CSkinnedToolbar(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL HotChanged(POINT cursor) override;

@@ -4,7 +4,7 @@
 // A trackbar: a flat channel and a flat thumb.
 class CSkinnedTrackbar : public CSkinnedControl {
 public:
-    explicit CSkinnedTrackbar(HWND window) : CSkinnedControl(window) {}
+    CSkinnedTrackbar(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     void DrawFrame(HDC dc, const RECT& rect) override;
 

@@ -1,13 +1,12 @@
 #include "CSkinnedUpDown.h"
 #include <commctrl.h>
-#include "CControlSkinHook.h"
 #include "SkinPainter.h"
 
 void CSkinnedUpDown::DrawFrame(HDC dc, const RECT& rect)
 {
     const LONG style = GetWindowLongA(window_, GWL_STYLE);
     const HWND buddy = reinterpret_cast<HWND>(SendMessageA(window_, UDM_GETBUDDY, 0, 0));
-    CSkinnedControl* skinnedBuddy = buddy ? CControlSkinHook::Find(buddy) : nullptr;
+    CSkinnedControl* skinnedBuddy = buddy ? registry_.Find(buddy) : nullptr;
     RECT arrows = rect;
     if (buddy && (style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT))) {
         const bool left = (style & UDS_ALIGNLEFT) != 0;
@@ -46,7 +45,7 @@ void CSkinnedUpDown::DrawFrame(HDC dc, const RECT& rect)
     SkinPainter::ArrowBox(dc, first);
     SkinPainter::ArrowBox(dc, second);
 
-    CSkinnedControl* partner = skinnedBuddy ? skinnedBuddy : CControlSkinHook::Find(GetParent(window_));
+    CSkinnedControl* partner = skinnedBuddy ? skinnedBuddy : registry_.Find(GetParent(window_));
     if (partner) {
         partner->SetHot(IsHot());
         if (IsWindowEnabled(partner->Window())) partner->Redraw();

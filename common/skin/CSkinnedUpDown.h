@@ -6,7 +6,7 @@
 // such as a date picker).
 class CSkinnedUpDown : public CSkinnedControl {
 public:
-    explicit CSkinnedUpDown(HWND window) : CSkinnedControl(window) {}
+    CSkinnedUpDown(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
 
     void DrawFrame(HDC dc, const RECT& rect) override;
 };

@@ -1,12 +1,16 @@
 #pragma once
 #include <windows.h>
+#include "SkinRegistry.h"
 
 // A dialog whose controls the skinning hook has skinned: the dialog is
 // subclassed so that controls it creates later are skinned too, and so that
 // the subclass goes with the dialog.
 class SkinnedDialogRecord {
 public:
-    SkinnedDialogRecord(HWND dialog, WNDPROC previous) : dialog_(dialog), previous_(previous) {}
+    SkinnedDialogRecord(HWND dialog, WNDPROC previous, SkinRegistry& registry)
+        : dialog_(dialog), previous_(previous), registry_(registry)
+    {
+    }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -16,4 +20,5 @@ public:
 private:
     HWND dialog_;
     WNDPROC previous_;
+    SkinRegistry& registry_;
 };

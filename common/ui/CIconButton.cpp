@@ -2,7 +2,7 @@
 #include "CIconButton.h"
 #include "CDC.h"
 #include "CPen.h"
-#include "CSkinnedDialog.h"
+#include "BackgroundRequest.h"
 #include "CWinApp.h"
 
 namespace {
@@ -239,13 +239,6 @@ void CIconButton::SetDrawBorder(BOOL drawBorder)
     drawBorder_ = drawBorder != FALSE;
     Repaint();
 }
-
-void CIconButton::SetAlign(UINT alignStyle)
-{
-    if (m_hWnd) ModifyStyle(kAlignBits, alignStyle & kAlignBits);
-    Repaint();
-}
-
 void CIconButton::SetHandCursor(BOOL hand)
 {
     FreeCursor();
@@ -305,7 +298,85 @@ void CIconButton::PaintParentBackground(const RECT& clientRect)
 {
     RECT screen = clientRect;
     ClientToScreen(&screen);
-    if (CSkinnedDialog* dialog = dynamic_cast<CSkinnedDialog*>(GetParent())) dialog->PaintBackground(screen);
+    BackgroundRequest::Send(m_hWnd, screen);
+}
+
+CIconButton::Alignment CIconButton::AlignmentOf(DWORD style)
+{
+    Alignment align;
+    align.centreX = (style & BS_CENTER) == BS_CENTER || (style & BS_CENTER) == 0;
+    align.right = !align.centreX && (style & BS_RIGHT) != 0;
+    align.centreY = (style & BS_VCENTER) == BS_VCENTER || (style & BS_VCENTER) == 0;
+    align.bottom = !align.centreY && (style & BS_BOTTOM) != 0;
+    return align;
+}
+
+void CIconButton::UpdateLook(UINT itemState)
+{
+    pressed_ = (itemState & ODS_SELECTED) != 0;
+    focused_ = (itemState & ODS_FOCUS) != 0;
+    disabled_ = (itemState & ODS_DISABLED) != 0;
+    if (pressed_) {
+        look_ = -1;
+    } else {
+        look_ = hover_ || focused_ ? 1 : 0;
+    }
+}
+
+POINT CIconButton::IconPosition(const RECT& r, const Alignment& align) const
+{
+    POINT position = {r.left, r.top};
+    if (align.centreX) {
+        position.x += (r.right - iconWidth_ - r.left) / 2;
+    } else if (align.right) {
+        position.x = r.right - iconWidth_;
+    }
+    if (align.centreY) {
+        position.y += (r.bottom - iconHeight_ - r.top) / 2;
+    } else if (align.bottom) {
+        position.y = r.bottom - iconHeight_;
+    }
+    return position;
+}
+
+// The icon goes through a memory copy of what is on screen, so it does not flicker.
+void CIconButton::DrawBufferedIcon(HDC dc, const RECT& r, POINT position, HICON icon)
+{
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    CBitmap buffer;
+    buffer.CreateCompatibleBitmap(dc, width, height);
+    CDC memory;
+    if (!buffer.m_hObject || !memory.CreateCompatibleDC(dc)) return;
+    memory.SelectObject(buffer);
+    BitBlt(memory, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
+    DrawStateA(memory, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, position.x - r.left, position.y - r.top,
+               0, 0, DST_ICON);
+    BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
+}
+
+// Beside the icon where the text is not centred that way: an icon that is
+// centred across shares its column with the text only in height.
+RECT CIconButton::TextRect(const RECT& r, const Alignment& align) const
+{
+    RECT textRect = r;
+    if (!align.centreX) {
+        const int inset = 2 + (align.centreY ? iconWidth_ : 0);
+        if (align.right) {
+            textRect.right -= inset;
+        } else {
+            textRect.left += inset;
+        }
+    }
+    if (!align.centreY) {
+        const int inset = 2 + iconHeight_;
+        if (align.bottom) {
+            textRect.bottom -= inset;
+        } else {
+            textRect.top += inset;
+        }
+    }
+    return textRect;
 }
 
 void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
@@ -314,24 +385,11 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
     if (drawBorder_) borderPen.CreatePen(PS_SOLID, 1, border_);
     CDC dc(item->hDC);
     const RECT r = item->rcItem;
-    const int width = r.right - r.left;
-    const int height = r.bottom - r.top;
 
     SetBkMode(dc, TRANSPARENT);
-    pressed_ = (item->itemState & ODS_SELECTED) != 0;
-    focused_ = (item->itemState & ODS_FOCUS) != 0;
-    disabled_ = (item->itemState & ODS_DISABLED) != 0;
-    if (pressed_) {
-        look_ = -1;
-    } else {
-        look_ = hover_ || focused_ ? 1 : 0;
-    }
-
+    UpdateLook(item->itemState);
     const DWORD style = GetStyle();
-    const bool centreX = (style & BS_CENTER) == BS_CENTER || (style & BS_CENTER) == 0;
-    const bool right = !centreX && (style & BS_RIGHT) != 0;
-    const bool centreY = (style & BS_VCENTER) == BS_VCENTER || (style & BS_VCENTER) == 0;
-    const bool bottom = !centreY && (style & BS_BOTTOM) != 0;
+    const Alignment align = AlignmentOf(style);
 
     if (style != lastStyle_ || needsBackground_ || (focused_ && twoIcons_ && hover_)) {
         if (transparent_) {
@@ -343,57 +401,17 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
         needsBackground_ = false;
     }
 
-    // The icon goes through a memory copy of what is on screen, so it does not flicker.
-    int iconX = r.left;
-    int iconY = r.top;
-    if (centreX) {
-        iconX += (r.right - iconWidth_ - r.left) / 2;
-    } else if (right) {
-        iconX = r.right - iconWidth_;
-    }
-    if (centreY) {
-        iconY += (r.bottom - iconHeight_ - r.top) / 2;
-    } else if (bottom) {
-        iconY = r.bottom - iconHeight_;
-    }
     HICON icon = disabled_ ? grayIcon_ : (look_ == 1 ? hotIcon_ : normalIcon_);
-    if (icon) {
-        CBitmap buffer;
-        buffer.CreateCompatibleBitmap(dc, width, height);
-        CDC memory;
-        if (buffer.m_hObject && memory.CreateCompatibleDC(dc)) {
-            memory.SelectObject(buffer);
-            BitBlt(memory, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
-            DrawStateA(memory, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, iconX - r.left,
-                       iconY - r.top, 0, 0, DST_ICON);
-            BitBlt(dc, r.left, r.top, width, height, memory, 0, 0, SRCCOPY);
-        }
-    }
+    if (icon) DrawBufferedIcon(dc, r, IconPosition(r, align), icon);
 
     CString text = GetWindowText();
     dc.SelectObject(font_);
     COLORREF color = look_ < 0 ? pressedText_ : (look_ > 0 ? hotText_ : normalText_);
     SetTextColor(dc, disabled_ ? GetSysColor(COLOR_GRAYTEXT) : color);
-    UINT flags = (centreX ? DT_CENTER : (right ? DT_RIGHT : DT_LEFT)) |
-                 (centreY ? DT_VCENTER : (bottom ? DT_BOTTOM : DT_TOP));
+    UINT flags = (align.centreX ? DT_CENTER : (align.right ? DT_RIGHT : DT_LEFT)) |
+                 (align.centreY ? DT_VCENTER : (align.bottom ? DT_BOTTOM : DT_TOP));
     if (text.Find('\n') < 0) flags |= DT_SINGLELINE;
-    RECT textRect = r;
-    if (!centreX) {
-        const int inset = 2 + (centreY ? iconWidth_ : 0);
-        if (right) {
-            textRect.right -= inset;
-        } else {
-            textRect.left += inset;
-        }
-    }
-    if (!centreY) {
-        const int inset = 2 + iconHeight_;
-        if (bottom) {
-            textRect.bottom -= inset;
-        } else {
-            textRect.top += inset;
-        }
-    }
+    RECT textRect = TextRect(r, align);
     DrawTextA(dc, text, -1, &textRect, flags);
 
     if (drawBorder_) {

@@ -30,8 +30,6 @@ public:
                    COLORREF border);
     void SetTransparent(BOOL transparent);
     void SetDrawBorder(BOOL drawBorder);
-    // BS_LEFT, BS_RIGHT, BS_CENTER, BS_TOP, BS_BOTTOM, BS_VCENTER; 0 centres both ways.
-    void SetAlign(UINT alignStyle);
     void SetHandCursor(BOOL hand);
     void SetTooltipText(const char* text, BOOL activate = TRUE);
 
@@ -65,6 +63,21 @@ private:
     void BuildBrush();
     void Repaint();
     void PaintParentBackground(const RECT& clientRect);
+
+    // Where icon and text sit, from the button's BS_ alignment styles; no
+    // horizontal or vertical style means centred that way.
+    struct Alignment {
+        bool centreX = true;
+        bool right = false;
+        bool centreY = true;
+        bool bottom = false;
+    };
+    static Alignment AlignmentOf(DWORD style);
+    // Pressed, focused and disabled from the drawing state, and the look they make.
+    void UpdateLook(UINT itemState);
+    POINT IconPosition(const RECT& r, const Alignment& align) const;
+    static void DrawBufferedIcon(HDC dc, const RECT& r, POINT position, HICON icon);
+    RECT TextRect(const RECT& r, const Alignment& align) const;
 
     bool hover_;
     bool pressed_;

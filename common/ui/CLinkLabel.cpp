@@ -3,7 +3,7 @@
 #include <shellapi.h>
 #include "CDC.h"
 #include "CPaintDC.h"
-#include "CSkinnedDialog.h"
+#include "BackgroundRequest.h"
 
 namespace {
 
@@ -174,7 +174,7 @@ LRESULT CLinkLabel::OnPaint(WPARAM, LPARAM)
     if (needsBackground_) {
         RECT screen = dc.m_ps.rcPaint;
         ClientToScreen(&screen);
-        if (CSkinnedDialog* dialog = dynamic_cast<CSkinnedDialog*>(GetParent())) dialog->PaintBackground(screen);
+        BackgroundRequest::Send(m_hWnd, screen);
         needsBackground_ = false;
     }
     DRAWITEMSTRUCT item = {};

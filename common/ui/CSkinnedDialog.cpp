@@ -1,4 +1,5 @@
 #include "CSkinnedDialog.h"
+#include "BackgroundRequest.h"
 #include <windowsx.h>
 #include "CClientDC.h"
 #include "CPen.h"
@@ -9,6 +10,7 @@ const MessageEntry CSkinnedDialog::messageEntries[] = {
     OnMessage(WM_CTLCOLOREDIT, &CSkinnedDialog::OnCtlColor),
     OnMessage(WM_CTLCOLORSTATIC, &CSkinnedDialog::OnCtlColor),
     OnMessage(WM_LBUTTONDOWN, &CSkinnedDialog::OnLButtonDown),
+    OnMessage(BackgroundRequest::kMessage, &CSkinnedDialog::OnBackgroundRequest),
 };
 const MessageMap CSkinnedDialog::messageMap =
     MakeMessageMap(&CDialog::messageMap, CSkinnedDialog::messageEntries);
@@ -200,6 +202,14 @@ LRESULT CSkinnedDialog::OnCtlColor(WPARAM wParam, LPARAM lParam)
         SetBkColor(dc, background_);
     }
     return reinterpret_cast<LRESULT>(hollowBrush_);
+}
+
+LRESULT CSkinnedDialog::OnBackgroundRequest(WPARAM, LPARAM lParam)
+{
+    const RECT* screenRect = reinterpret_cast<const RECT*>(lParam);
+    if (screenRect == nullptr) return FALSE;
+    PaintBackground(*screenRect);
+    return TRUE;
 }
 
 LRESULT CSkinnedDialog::OnLButtonDown(WPARAM, LPARAM lParam)

@@ -8,8 +8,8 @@
 // a flat look drawn in the client area (fill, one-pixel border, optional
 // rounded shape, red caption bar with bold text, optional background picture),
 // statics and edits take the dialog's colours, and a click on the background
-// drags the window. The skinned controls ask PaintBackground for what lies
-// under them, so they look transparent.
+// drags the window. The skinned controls ask for what lies under them with a
+// BackgroundRequest, which PaintBackground answers, so they look transparent.
 class CSkinnedDialog : public CDialog {
 public:
     enum PictureMode { Tiled = 0, Stretched = 1, Centred = 2, NaturalSize = 3 };
@@ -37,6 +37,8 @@ protected:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
     LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    // A control asks for what lies under it (BackgroundRequest).
+    LRESULT OnBackgroundRequest(WPARAM wParam, LPARAM lParam);
 
     const MessageMap* GetMessageMap() const override;
     static const MessageEntry messageEntries[];

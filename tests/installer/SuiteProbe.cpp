@@ -1,32 +1,13 @@
 #include "SuiteProbe.h"
 #include <tlhelp32.h>
 #include <cstring>
+#include <SuiteNames.h>
+#include <WindowProbe.h>
 
 namespace SuiteProbe {
 
 namespace {
 
-struct ConsoleSearch {
-    DWORD processId;
-    UINT message;
-    HWND found;
-};
-
-// Enumeration callbacks are stdcall on i686, which a lambda cannot be.
-BOOL CALLBACK AnswersAsConsole(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<ConsoleSearch*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    DWORD_PTR answer = 0;
-    if ((search->processId == 0 || owner == search->processId) &&
-        SendMessageTimeoutA(window, search->message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &answer) &&
-        answer == search->message) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 struct TextSearch {
     const std::string* text;
@@ -49,9 +30,12 @@ BOOL CALLBACK HasText(HWND window, LPARAM data)
 
 HWND ConsoleWindow(DWORD processId)
 {
-    ConsoleSearch search{processId, RegisterWindowMessageA("TOLVANEFindConsole"), nullptr};
-    EnumWindows(AnswersAsConsole, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    const UINT message = RegisterWindowMessageA(SuiteNames::kFindConsoleMessage);
+    return WindowProbe::FindTopLevel(processId, [message](HWND window) {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutA(window, message, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 200, &answer) &&
+               answer == message;
+    });
 }
 
 HWND ChildWithText(HWND parent, const std::string& text)

@@ -1,4 +1,5 @@
 #include "CGalleryDlg.h"
+#include <SuiteLook.h>
 #include "CDataExchange.h"
 #include "GalleryMessages.h"
 #include "resource.h"
@@ -49,7 +50,7 @@ void CGalleryDlg::DoDataExchange(CDataExchange* dx)
 BOOL CGalleryDlg::OnInitDialog()
 {
     CSkinnedDialog::OnInitDialog();
-    SetColors(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(204, 0, 0), RGB(255, 255, 255));
+    SuiteLook::ApplyColors(*this);
     if (options_.caption) SetCaption(kCaption);
     if (options_.pictureMode >= 0) {
         SetBackgroundBitmap(options_.pictureId ? options_.pictureId : IDB_PICTURE24, options_.pictureMode);
@@ -116,7 +117,7 @@ LRESULT CGalleryDlg::OnSetColorsRequest(WPARAM wParam, LPARAM)
     if (wParam == 1) {
         SetColors(kAltBackground, kAltBorder, kAltText, kAltCaptionBar, kAltCaptionText);
     } else {
-        SetColors(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(204, 0, 0), RGB(255, 255, 255));
+        SuiteLook::ApplyColors(*this);
     }
     return 0;
 }

@@ -634,10 +634,18 @@ TEST_F(HookPage, SkinningTwiceChangesNothingAndRemovingAllRestoresEveryProcedure
 
 TEST_F(HookPage, CountersSeeADeliberateLeak)
 {
-    // A frame that forgets a device context at every drawing.
+    // A frame that forgets a device context at every drawing, outside any hook.
+    class NoRegistry final : public SkinRegistry {
+    public:
+        CSkinnedControl* Find(HWND) override { return nullptr; }
+        HWND HotWindow() override { return nullptr; }
+        BOOL SkinControl(HWND) override { return FALSE; }
+        void Unskin(HWND) override {}
+        void ForgetDialog(HWND) override {}
+    };
     class LeakyFrame : public CSkinnedControl {
     public:
-        explicit LeakyFrame(HWND window) : CSkinnedControl(window) {}
+        LeakyFrame(HWND window, SkinRegistry& registry) : CSkinnedControl(window, registry) {}
         ~LeakyFrame() override
         {
             for (SkinWindowDC* dc : leaked) delete dc;
@@ -652,7 +660,8 @@ TEST_F(HookPage, CountersSeeADeliberateLeak)
     const long contexts = SkinWindowDC::OpenCount();
     const long controls = CSkinnedControl::LiveCount();
     {
-        LeakyFrame leaky(Item(IDC_HK_STATIC));
+        NoRegistry registry;
+        LeakyFrame leaky(Item(IDC_HK_STATIC), registry);
         for (int i = 0; i < 10; ++i) leaky.Redraw();
         EXPECT_EQ(contexts + 10, SkinWindowDC::OpenCount());
         EXPECT_EQ(controls + 1, CSkinnedControl::LiveCount());

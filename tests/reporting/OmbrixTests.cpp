@@ -36,26 +36,6 @@ std::string TextOf(HWND window)
     return text;
 }
 
-struct DialogSearch {
-    DWORD process;
-    HWND exclude;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM parameter)
-{
-    auto* search = reinterpret_cast<DialogSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof(name));
-    if (owner == search->process && window != search->exclude && IsWindowVisible(window) &&
-        lstrcmpA(name, "#32770") == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // The value of a key of section "Settings" as written in the file, or "" when missing.
 std::string StoredValue(const std::string& file, const std::string& key)
@@ -104,9 +84,11 @@ protected:
 
     HWND FindDialog(HWND exclude) const
     {
-        DialogSearch search = {program->Id(), exclude, nullptr};
-        EnumWindows(FindVisibleDialog, reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        return WindowProbe::FindTopLevel(program->Id(), [exclude](HWND window) {
+            char name[16] = "";
+            GetClassNameA(window, name, sizeof(name));
+            return window != exclude && IsWindowVisible(window) && lstrcmpA(name, "#32770") == 0;
+        });
     }
 
     // The message dialog the settings dialog opens over itself.

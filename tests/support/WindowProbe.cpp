@@ -21,29 +21,37 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeout)
 namespace {
 struct Search {
     DWORD processId;
-    const char* className;
+    const std::function<bool(HWND)>* accept;
     HWND found;
 };
 
+// Enumeration callbacks are stdcall on i686, which a lambda cannot be.
 BOOL CALLBACK TestWindow(HWND hwnd, LPARAM parameter)
 {
     Search* search = reinterpret_cast<Search*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
-    if (owner != search->processId) return TRUE;
-    char name[64] = "";
-    GetClassNameA(hwnd, name, sizeof(name));
-    if (search->className && strcmp(name, search->className) != 0) return TRUE;
+    if (search->processId != 0 && owner != search->processId) return TRUE;
+    if (!(*search->accept)(hwnd)) return TRUE;
     search->found = hwnd;
     return FALSE;
 }
 }  // namespace
 
-HWND FindTopLevel(DWORD processId, const char* className)
+HWND FindTopLevel(DWORD processId, const std::function<bool(HWND)>& accept)
 {
-    Search search = {processId, className, nullptr};
+    Search search = {processId, &accept, nullptr};
     EnumWindows(TestWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindTopLevel(DWORD processId, const char* className)
+{
+    return FindTopLevel(processId, [className](HWND hwnd) {
+        char name[64] = "";
+        GetClassNameA(hwnd, name, sizeof(name));
+        return className == nullptr || strcmp(name, className) == 0;
+    });
 }
 
 }  // namespace WindowProbe

@@ -8,4 +8,6 @@ namespace WindowProbe {
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeout = 10000);
 // The first top-level window of the process whose class is the given one (nullptr: any).
 HWND FindTopLevel(DWORD processId, const char* className = "#32770");
+// The first top-level window of the process (0: of any process) that accept takes.
+HWND FindTopLevel(DWORD processId, const std::function<bool(HWND)>& accept);
 }
