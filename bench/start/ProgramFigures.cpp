@@ -140,6 +140,31 @@ double StepCounter(const std::string& trace, const char* step)
     return at == std::string::npos ? -1.0 : std::strtod(trace.c_str() + at + marker.size(), nullptr);
 }
 
+// The bare dialog's time from creation to its runtime start; negative when unread.
+double BareModulesLoadedMs(const std::string& bareDialog, const std::string& path, const LARGE_INTEGER& frequency)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+        return -1.0;
+    WatchedProcess bare;
+    const bool started = bare.Start(bareDialog, "/counter", output);
+    CloseHandle(output);
+    if (!started)
+        return -1.0;
+    const bool shown = bare.WaitVisible(ProgramFigures::kMainWindowMinWidth, kStartTimeoutMs) >= 0.0;
+    bare.Close(kStartTimeoutMs);
+    const std::string text = ReadWhole(path);
+    DeleteFileA(path.c_str());
+    const std::string marker = "modules loaded at ";
+    const std::string::size_type at = text.find(marker);
+    if (!shown || at == std::string::npos)
+        return -1.0;
+    const double counter = std::strtod(text.c_str() + at + marker.size(), nullptr);
+    return (counter - bare.StartCounter()) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
 }  // namespace
 
 void ProgramFigures::ConsoleStartBreakdown()
@@ -152,6 +177,7 @@ void ProgramFigures::ConsoleStartBreakdown()
     QueryPerformanceFrequency(&frequency);
     Samples parts[kStartStepCount];
     Samples visible;
+    Samples bareModules;
     for (int round = 0; round < kRounds; ++round) {
         const std::string tracePath = traceBase + std::to_string(round) + ".txt";
         SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
@@ -192,11 +218,17 @@ void ProgramFigures::ConsoleStartBreakdown()
         if (!complete)
             break;
         visible.Add(ms);
+        const double bare = BareModulesLoadedMs(bareDialog_, traceBase + "bare.txt", frequency);
+        if (bare >= 0.0)
+            bareModules.Add(bare);
     }
     if (visible.Count() < static_cast<size_t>(kRounds)) {
         FigureRecord::PrintMissing("console start, parts", "no complete start trace");
         return;
     }
+    if (bareModules.Count() == parts[0].Count())
+        FigureRecord::Print("console start, part: load of the modules vs the bare dialog's", parts[0], bareModules,
+                            "ms", "-");
     for (int step = 0; step < kStartStepCount; ++step)
         FigureRecord::PrintValue(kStartSteps[step].figure, parts[step], "ms", "-");
     FigureRecord::PrintValue("console start, whole, traced at level 2 (to main window visible)", visible, "ms", "-");

@@ -92,6 +92,8 @@ void Parse(const char* text, size_t size, LineForm* form)
     form->text[length] = '\0';
     form->size = length;
     form->kind = LineClass::Other;
+    form->name = form->value = form->text + length;
+    form->nameSize = form->valueSize = 0;
     const char* begin = form->text;
     if (length == 1 && begin[0] == ';') {
         form->kind = LineClass::Comment;
@@ -297,24 +299,6 @@ const char* FindLineEnd(const char* text, size_t size)
     return nullptr;
 }
 
-// Length in bytes of the first record of a physical line longer than kMaxLine
-// characters: kMaxLine characters as a text-mode read counts them, where a
-// CR LF pair is one "\n".
-size_t FirstPieceSize(const char* text, size_t size)
-{
-    size_t counted = 0;
-    size_t i = 0;
-    while (i < size && counted < kMaxLine) {
-        if (text[i] == '\r' && i + 1 < size && text[i + 1] == '\n') {
-            ++i;
-            continue;
-        }
-        ++counted;
-        if (text[i++] == '\n') break;
-    }
-    return i;
-}
-
 // Text of one record as a file saves it: every "\n" as CR LF. A record of the
 // file's bytes already holds CR LF where the file had it.
 void AppendEncoded(const char* text, size_t size, bool fromFile, std::string* bytes)
@@ -456,33 +440,29 @@ struct ProfileFile::Impl {
 };
 
 // Records of at most kMaxLine characters, each ending after its "\n", and the
-// section index. The final empty record stands for the read that meets the end
-// of the file, as a line-by-line reader produces it; it saves as nothing.
+// section index. A CR LF pair counts as the one "\n" that a text-mode read
+// makes of it; a line end is the only "\n" of a line, so a line too long for
+// one record has kMaxLine plain characters first. An empty file is one empty
+// record.
 void ProfileFile::Impl::Split()
 {
     const char* text = bytes.data.get();
     const size_t size = bytes.size;
     lines.reserve(size / 32 + 2);
     size_t position = 0;
-    bool metEnd = true;
     while (position < size) {
         const char* lineEnd = FindLineEnd(text + position, size - position);
         size_t end = lineEnd ? static_cast<size_t>(lineEnd - text) + 1 : size;
-        // A CR LF counts as one character; only then is a line too long.
         const bool crLf = lineEnd && end - position >= 2 && text[end - 2] == '\r';
-        if (end - position - (crLf ? 1 : 0) > kMaxLine)
-            end = position + FirstPieceSize(text + position, end - position);
+        if (end - position - (crLf ? 1 : 0) > kMaxLine) end = position + kMaxLine;
         const size_t length = end - position;
         if (IsHeader(text + position, length)) sections.push_back(Section{lines.size(), {}, false});
         lines.push_back(LineRecord{static_cast<uint32_t>(position), static_cast<uint32_t>(length)});
-        // A piece without its "\n" is exactly as long as its characters.
-        metEnd = text[end - 1] != '\n' && length < kMaxLine;
         position = end;
     }
-    if (!metEnd || size == 0) lines.push_back(LineRecord{static_cast<uint32_t>(size), 0});
+    if (size == 0) lines.push_back(LineRecord{0, 0});
 }
 
-// Built aside and then swapped in, so a failure leaves the table as it was.
 void ProfileFile::Impl::IndexSectionNames(size_t room)
 {
     NameTable table;
