@@ -2,6 +2,8 @@
 # files beside them. Shipped modules are stripped and listed in bin/shipped-modules.txt
 # (the import-floor check reads it); the target `stage` copies everything into stage/.
 
+set(HALDREX_SHIPPING_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # haldrex_version_text(<version> <variable>): a version of up to four numbers as the
 # four-part text of version resources, e.g. 4.0.0 as 4.0.0.0.
 function(haldrex_version_text version variable)
@@ -17,7 +19,11 @@ endfunction()
 function(haldrex_ship_module)
   cmake_parse_arguments(SHIP "" "DESCRIPTION" "" ${ARGN})
   foreach(target ${SHIP_UNPARSED_ARGUMENTS})
-    target_link_options(${target} PRIVATE -s)
+    # Stripped, and without the functions and data that nothing calls (every
+    # object is compiled with a section per function, see the top CMakeLists).
+    target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
+    # Linked as an object, so it stands in for the runtime's handler.
+    target_sources(${target} PRIVATE ${HALDREX_SHIPPING_DIR}/QuietTerminate.cpp)
     set(description "${SHIP_DESCRIPTION}")
     if(NOT description)
       set(description "Haldrex ${target}")

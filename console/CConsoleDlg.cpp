@@ -16,6 +16,27 @@
 namespace {
 
 const UINT kAnswerTimeout = 2000;
+// Starts the news popup once the main window has painted: a timer message comes
+// after every paint the start queued.
+const UINT_PTR kNewsTimer = 2;
+
+double CounterNow()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart);
+}
+
+// Read while the runtime starts, when every module the program imports has loaded.
+const double modulesLoaded = CounterNow();
+
+// At trace level 2, where the start's time goes: one line at each step with the
+// performance counter, which a benchmark holds against its own reading from
+// just before it created the process.
+void TraceStartStep(const char* step, double counter = CounterNow())
+{
+    if (TraceLog::GetLevel() >= 2) TraceLog::Write("TOLVANE: start: %s at %.0f", step, counter);
+}
 
 CConsoleDlg* activeConsole = nullptr;
 
@@ -93,6 +114,8 @@ int CConsoleDlg::ReadSetting(const char* key) const
 
 BOOL CConsoleDlg::OnInitDialog()
 {
+    TraceStartStep("modules loaded", modulesLoaded);
+    TraceStartStep("main window initialising");
     CSkinnedDialog::OnInitDialog();
     largeIcon_ = static_cast<HICON>(LoadImageA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDI_CONSOLE),
                                                IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
@@ -107,8 +130,10 @@ BOOL CConsoleDlg::OnInitDialog()
         EndDialog(IDCANCEL);
         return FALSE;
     }
+    TraceStartStep("services answered");
     SetUpFrame();
     LoadPlugins();
+    TraceStartStep("plug-ins loaded");
     CreateTrayIcon(WM_TRAY_NOTIFY);
     hidden_ = ReadSetting("AutoMin");
     StartNewsPopupUnlessFirstTime();
@@ -118,6 +143,8 @@ BOOL CConsoleDlg::OnInitDialog()
 
 bool CConsoleDlg::WaitForServices()
 {
+    // Services that answer already need no dialog: it would only be made and ended unseen.
+    if (CTethraWaitDlg::ServicesAnswerNow()) return true;
     CTethraWaitDlg wait;
     wait.SetTexts(Text("IDS_STC_BTNABORT", IDS_STC_BTNABORT), Text("IDS_STC_WAITFORTETHRA", IDS_STC_WAITFORTETHRA));
     serviceWait_ = &wait;
@@ -165,7 +192,7 @@ void CConsoleDlg::StartNewsPopupUnlessFirstTime()
 {
     if (!settings_) return;
     if (ReadSetting("FirstTime") != 1) {
-        NewsPopupStarter::Start(values_.programFolder);
+        SetTimer(kNewsTimer, 1);
         return;
     }
     // The first start after installation: the popup waits for the next start.
@@ -239,6 +266,11 @@ LRESULT CConsoleDlg::OnDestroy(WPARAM, LPARAM)
 
 LRESULT CConsoleDlg::OnPaint(WPARAM, LPARAM)
 {
+    static bool painted = false;
+    if (!painted) {
+        painted = true;
+        TraceStartStep("first paint");
+    }
     return SuiteLook::PaintMinimized(*this, smallIcon_) ? 0 : Default();
 }
 
@@ -272,6 +304,10 @@ LRESULT CConsoleDlg::OnQueryEndSession(WPARAM, LPARAM)
 LRESULT CConsoleDlg::OnTimer(WPARAM timer, LPARAM)
 {
     if (timer == kShowTimer) hidden_ = 0;
+    if (timer == kNewsTimer) {
+        KillTimer(kNewsTimer);
+        NewsPopupStarter::Start(values_.programFolder);
+    }
     return Default();
 }
 

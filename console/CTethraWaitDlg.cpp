@@ -42,6 +42,15 @@ bool CTethraWaitDlg::ServicesAnswer()
     return true;
 }
 
+bool CTethraWaitDlg::ServicesAnswerNow()
+{
+    const int connection = TethraConnect(kServices);
+    if (connection == 0) return false;
+    TethraRelease(connection);
+    TethraClose(connection);
+    return true;
+}
+
 BOOL CTethraWaitDlg::OnInitDialog()
 {
     CSkinnedDialog::OnInitDialog();

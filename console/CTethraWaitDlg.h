@@ -13,6 +13,10 @@ public:
 
     // Texts set before the modal run; an empty one leaves the template's.
     void SetTexts(const char* buttonText, const char* messageText);
+    // One attempt to connect, as the dialog makes them; when one opens it is
+    // closed again at once. Lets the caller skip the dialog when the services
+    // answer already.
+    static bool ServicesAnswerNow();
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -26,7 +26,8 @@ if [ -f "$bin/standin_service.exe" ]; then
   have_services=1
 fi
 
-record() { echo "figure|$1|$2|$3|$4|$5" >> "$records"; }
+# A figure of one reading: no spread.
+record() { echo "figure|$1|$2|$3|$4|$5|-|-" >> "$records"; }
 
 # CPU time (user and system, in clock ticks) of a Linux process, from its own accounting.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
@@ -113,11 +114,16 @@ function met(kind, op, bound, value) {
   if (op == ">=") return value >= bound
   return value > bound
 }
-BEGIN { printf "%-80s %12s %12s %9s  %-12s %s\n", "figure", "ours", "reference", "ratio", "goal", "result" }
+function shown(value, unit, spread) {
+  text = sprintf("%.3f %s", value, unit)
+  if (spread != "" && spread != "-") text = text sprintf(" ±%s%%", spread)
+  return text
+}
+BEGIN { printf "%-84s %22s %22s %9s  %-12s %s\n", "figure", "ours (median ±spread)", "reference", "ratio", "goal", "result" }
 $1 == "note" { notes[++n] = $2; next }
 $1 == "figure" {
-  name = $2; ours = $3; ref = $4; unit = $5; goal = $6
-  if (ours == "-") { printf "%-80s %12s %12s %9s  %-12s %s\n", name, "-", "-", "-", "-", "not measured: " goal; next }
+  name = $2; ours = $3; ref = $4; unit = $5; goal = $6; oursSpread = $7; refSpread = $8
+  if (ours == "-") { printf "%-84s %22s %22s %9s  %-12s %s\n", name, "-", "-", "-", "-", "not measured: " goal; next }
   ratio = "-"
   if (ref != "-" && ref + 0 != 0) ratio = sprintf("%.3f", ours / ref)
   result = "-"
@@ -129,7 +135,7 @@ $1 == "figure" {
     result = (value == "-") ? "no reference" : (met(kind, op, bound, value + 0) ? "met" : "MISSED")
     goal = kind " " op " " bound
   }
-  printf "%-80s %12s %12s %9s  %-12s %s\n", name, sprintf("%.3f %s", ours, unit), (ref == "-") ? "-" : sprintf("%.3f %s", ref, unit), ratio, goal, result
+  printf "%-84s %22s %22s %9s  %-12s %s\n", name, shown(ours, unit, oursSpread), (ref == "-") ? "-" : shown(ref, unit, refSpread), ratio, goal, result
 }
 END { for (i = 1; i <= n; ++i) print "note: " notes[i] }
 ' "$records"

@@ -1,7 +1,11 @@
 #include "ProgramFigures.h"
 #include <windows.h>
 #include <tlhelp32.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include "FigureRecord.h"
 #include "Samples.h"
 #include "WatchedProcess.h"
@@ -35,17 +39,17 @@ ProgramFigures::Reading ProgramFigures::MeasureBare(const char* arguments)
         if (ms < 0.0 || bytes < 0.0)
             return Reading();
         start.Add(ms);
-        memory.Add(bytes);
+        memory.Add(bytes / kMegabyte);
     }
     Reading reading;
-    reading.startMs = start.Median();
-    reading.privateBytes = memory.Median();
+    reading.startMs = start;
+    reading.privateMb = memory;
     return reading;
 }
 
 const ProgramFigures::Reading& ProgramFigures::Bare()
 {
-    if (bare_.startMs < 0.0)
+    if (!bare_.Valid())
         bare_ = MeasureBare("");
     return bare_;
 }
@@ -55,12 +59,12 @@ void ProgramFigures::CheckMemoryReading()
     const char* name = "memory reading sees a 16 MB allocation of the bare dialog";
     const Reading& plain = Bare();
     const Reading ballast = MeasureBare(("/alloc:" + std::to_string(kBallastMb)).c_str());
-    if (plain.privateBytes < 0.0 || ballast.privateBytes < 0.0) {
+    if (!plain.Valid() || !ballast.Valid()) {
         FigureRecord::PrintMissing(name, "private bytes not readable");
         return;
     }
-    FigureRecord::Print(name, (ballast.privateBytes - plain.privateBytes) / kMegabyte, kBallastMb, "MB",
-                        "ratio>=0.9");
+    FigureRecord::Print(name, ballast.privateMb.Shifted(-plain.privateMb.Median()), kBallastMb,
+                        "MB", "ratio>=0.9");
 }
 
 void ProgramFigures::ConsoleStartAndMemory()
@@ -84,42 +88,179 @@ void ProgramFigures::ConsoleStartAndMemory()
         if (ms < 0.0 || bytes < 0.0)
             break;
         start.Add(ms);
-        memory.Add(bytes);
+        memory.Add(bytes / kMegabyte);
     }
     // The console starts the news popup; the popup's own figure needs it gone.
     EndProcessesNamed("pellow.exe");
     const Reading& bare = Bare();
-    if (start.Empty() || bare.startMs < 0.0) {
+    if (start.Empty() || !bare.Valid()) {
         FigureRecord::PrintMissing(startName, "the console showed no main window");
         FigureRecord::PrintMissing(memoryName, "the console showed no main window");
         return;
     }
-    FigureRecord::Print(startName, start.Median(), bare.startMs, "ms", "ratio<=1.3");
-    FigureRecord::Print(memoryName, memory.Median() / kMegabyte, bare.privateBytes / kMegabyte, "MB",
-                        "ratio<=1.5");
+    FigureRecord::Print(startName, start, bare.startMs, "ms", "ratio<=1.3");
+    FigureRecord::Print(memoryName, memory, bare.privateMb, "MB", "ratio<=1.5");
+}
+
+namespace {
+
+// The steps the console traces at level 2, in order, and the lines of the table
+// for the time from one to the next (the first from the process's creation).
+struct StartStep {
+    const char* trace;
+    const char* figure;
+};
+const StartStep kStartSteps[] = {
+    {"modules loaded", "console start, part: load of the modules (creation to runtime start)"},
+    {"main window initialising", "console start, part: settings, texts, main dialog made"},
+    {"services answered", "console start, part: service wait"},
+    {"plug-ins loaded", "console start, part: frame and plug-in loading"},
+    {"first paint", "console start, part: tray icon and show, to first paint"},
+};
+const int kStartStepCount = sizeof(kStartSteps) / sizeof(kStartSteps[0]);
+
+std::string ReadWhole(const std::string& path)
+{
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char chunk[4096];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            text.append(chunk, got);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// The counter the trace gives for a step; negative when the step is missing.
+double StepCounter(const std::string& trace, const char* step)
+{
+    const std::string marker = std::string("TOLVANE: start: ") + step + " at ";
+    const std::string::size_type at = trace.find(marker);
+    return at == std::string::npos ? -1.0 : std::strtod(trace.c_str() + at + marker.size(), nullptr);
+}
+
+// The bare dialog's time from creation to its runtime start; negative when unread.
+double BareModulesLoadedMs(const std::string& bareDialog, const std::string& path, const LARGE_INTEGER& frequency)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE)
+        return -1.0;
+    WatchedProcess bare;
+    const bool started = bare.Start(bareDialog, "/counter", output);
+    CloseHandle(output);
+    if (!started)
+        return -1.0;
+    const bool shown = bare.WaitVisible(ProgramFigures::kMainWindowMinWidth, kStartTimeoutMs) >= 0.0;
+    bare.Close(kStartTimeoutMs);
+    const std::string text = ReadWhole(path);
+    DeleteFileA(path.c_str());
+    const std::string marker = "modules loaded at ";
+    const std::string::size_type at = text.find(marker);
+    if (!shown || at == std::string::npos)
+        return -1.0;
+    const double counter = std::strtod(text.c_str() + at + marker.size(), nullptr);
+    return (counter - bare.StartCounter()) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+void ProgramFigures::ConsoleStartBreakdown()
+{
+    const std::string console = programFolder_ + "tolvane.exe";
+    // In the benchmark's own program folder, which the console ignores; one file
+    // per round, since the news popup the console starts may inherit the handle.
+    const std::string traceBase = programFolder_ + "bench-start-trace-";
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    Samples parts[kStartStepCount];
+    Samples visible;
+    Samples bareModules;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string tracePath = traceBase + std::to_string(round) + ".txt";
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+        HANDLE output = CreateFileA(tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (output == INVALID_HANDLE_VALUE) {
+            FigureRecord::Note("console start trace: %s not made (%lu)", tracePath.c_str(), GetLastError());
+            break;
+        }
+        WatchedProcess process;
+        const bool started = process.Start(console, "/trace:2", output);
+        CloseHandle(output);
+        if (!started) {
+            FigureRecord::Note("console start trace: console not started (%lu)", GetLastError());
+            break;
+        }
+        const double ms = process.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
+        process.WaitIdle(kStartTimeoutMs);
+        WatchedProcess stop;
+        if (stop.Start(console, "/stop"))
+            stop.WaitEnd(kStartTimeoutMs);
+        process.WaitEnd(kStartTimeoutMs);
+        EndProcessesNamed("pellow.exe");
+        const std::string trace = ReadWhole(tracePath);
+        DeleteFileA(tracePath.c_str());
+        double previous = process.StartCounter();
+        bool complete = ms >= 0.0;
+        for (int step = 0; step < kStartStepCount && complete; ++step) {
+            const double counter = StepCounter(trace, kStartSteps[step].trace);
+            complete = counter >= previous;
+            if (complete)
+                parts[step].Add((counter - previous) * 1000.0 / static_cast<double>(frequency.QuadPart));
+            else
+                FigureRecord::Note("console start trace lacks \"%s\" (%u bytes of trace)", kStartSteps[step].trace,
+                                   static_cast<unsigned>(trace.size()));
+            previous = counter;
+        }
+        if (!complete)
+            break;
+        visible.Add(ms);
+        const double bare = BareModulesLoadedMs(bareDialog_, traceBase + "bare.txt", frequency);
+        if (bare >= 0.0)
+            bareModules.Add(bare);
+    }
+    if (visible.Count() < static_cast<size_t>(kRounds)) {
+        FigureRecord::PrintMissing("console start, parts", "no complete start trace");
+        return;
+    }
+    if (bareModules.Count() == parts[0].Count())
+        FigureRecord::Print("console start, part: load of the modules vs the bare dialog's", parts[0], bareModules,
+                            "ms", "-");
+    for (int step = 0; step < kStartStepCount; ++step)
+        FigureRecord::PrintValue(kStartSteps[step].figure, parts[step], "ms", "-");
+    FigureRecord::PrintValue("console start, whole, traced at level 2 (to main window visible)", visible, "ms", "-");
 }
 
 void ProgramFigures::ProgramMemory(const char* exe, const char* arguments, bool visible)
 {
     const std::string name = std::string("private memory after start: ") + exe + " vs bare dialog";
-    WatchedProcess process;
-    if (!process.Start(programFolder_ + exe, arguments)) {
-        FigureRecord::PrintMissing(name.c_str(), "not started");
-        return;
+    Samples memory;
+    for (int round = 0; round < kRounds; ++round) {
+        WatchedProcess process;
+        if (!process.Start(programFolder_ + exe, arguments)) {
+            FigureRecord::PrintMissing(name.c_str(), "not started");
+            return;
+        }
+        const bool started = visible ? process.WaitVisible(0, kStartTimeoutMs) >= 0.0
+                                     : process.WaitWindow(kStartTimeoutMs) != nullptr;
+        process.WaitIdle(kStartTimeoutMs);
+        const double bytes = process.PrivateBytes();
+        // Hidden programs end on their own or are ended; dialogs are asked to close.
+        if (visible)
+            process.Close(kStartTimeoutMs);
+        if (!started || bytes < 0.0)
+            break;
+        memory.Add(bytes / kMegabyte);
     }
-    const bool started = visible ? process.WaitVisible(0, kStartTimeoutMs) >= 0.0
-                                 : process.WaitWindow(kStartTimeoutMs) != nullptr;
-    process.WaitIdle(kStartTimeoutMs);
-    const double bytes = process.PrivateBytes();
-    // Hidden programs end on their own or are ended; dialogs are asked to close.
-    if (visible)
-        process.Close(kStartTimeoutMs);
     const Reading& bare = Bare();
-    if (!started || bytes < 0.0 || bare.privateBytes < 0.0) {
+    if (memory.Count() < static_cast<size_t>(kRounds) || !bare.Valid()) {
         FigureRecord::PrintMissing(name.c_str(), "no window or no reading");
         return;
     }
-    FigureRecord::Print(name.c_str(), bytes / kMegabyte, bare.privateBytes / kMegabyte, "MB", "ratio<=1.5");
+    FigureRecord::Print(name.c_str(), memory, bare.privateMb, "MB", "ratio<=1.5");
 }
 
 void ProgramFigures::EndProcessesNamed(const char* exe) const

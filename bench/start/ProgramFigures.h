@@ -1,14 +1,17 @@
 #pragma once
 #include <string>
+#include "Samples.h"
 
 // Starts the programs of one program folder and measures them against the
 // bare dialog program beside this benchmark: from process creation to a
 // visible window, and private memory once the start is over.
 class ProgramFigures {
 public:
+    // Rounds of one program: milliseconds to its window, private megabytes.
     struct Reading {
-        double startMs = -1.0;
-        double privateBytes = -1.0;
+        Samples startMs;
+        Samples privateMb;
+        bool Valid() const { return !startMs.Empty() && !privateMb.Empty(); }
     };
 
     // The console's main window is 448 dialog units wide, its service wait 186:
@@ -20,6 +23,9 @@ public:
     // The memory reading must see memory a program deliberately holds.
     void CheckMemoryReading();
     void ConsoleStartAndMemory();
+    // Where the console's start goes: its own trace at level 2 marks each step
+    // with the performance counter.
+    void ConsoleStartBreakdown();
     // A program's memory after its start; hidden ones are read once their window exists.
     void ProgramMemory(const char* exe, const char* arguments, bool visible);
 

@@ -68,8 +68,10 @@ int main(int argc, char** argv)
     const bool withConsole = argc > 2 && std::strcmp(argv[2], "console") == 0;
     ProgramFigures figures(WithBackslash(argv[1]), FolderOfThisProgram() + "bench_bare_dialog.exe");
     figures.CheckMemoryReading();
-    if (withConsole)
+    if (withConsole) {
         figures.ConsoleStartAndMemory();
+        figures.ConsoleStartBreakdown();
+    }
     figures.ProgramMemory("fernix.exe", "", false);
     figures.ProgramMemory("pellow.exe", "", false);
     figures.ProgramMemory("ombrix.exe", "", true);

@@ -1,19 +1,42 @@
 #include "FigureRecord.h"
 #include <cstdarg>
 #include <cstdio>
+#include "Samples.h"
 
 namespace FigureRecord {
 
-void Print(const char* name, double ours, double reference, const char* unit, const char* goal)
+namespace {
+
+void PrintLine(const char* name, double ours, const char* reference, const char* unit, const char* goal,
+               double oursSpread, const char* referenceSpread)
 {
-    std::printf("figure|%s|%.3f|%.3f|%s|%s\n", name, ours, reference, unit, goal);
+    std::printf("figure|%s|%.3f|%s|%s|%s|%.1f|%s\n", name, ours, reference, unit, goal, oursSpread,
+                referenceSpread);
     std::fflush(stdout);
 }
 
-void PrintValue(const char* name, double ours, const char* unit, const char* goal)
+}  // namespace
+
+void Print(const char* name, const Samples& ours, const Samples& reference, const char* unit,
+           const char* goal)
 {
-    std::printf("figure|%s|%.3f|-|%s|%s\n", name, ours, unit, goal);
-    std::fflush(stdout);
+    char value[32];
+    char spread[32];
+    std::snprintf(value, sizeof value, "%.3f", reference.Median());
+    std::snprintf(spread, sizeof spread, "%.1f", reference.SpreadPercent());
+    PrintLine(name, ours.Median(), value, unit, goal, ours.SpreadPercent(), spread);
+}
+
+void Print(const char* name, const Samples& ours, double reference, const char* unit, const char* goal)
+{
+    char value[32];
+    std::snprintf(value, sizeof value, "%.3f", reference);
+    PrintLine(name, ours.Median(), value, unit, goal, ours.SpreadPercent(), "-");
+}
+
+void PrintValue(const char* name, const Samples& ours, const char* unit, const char* goal)
+{
+    PrintLine(name, ours.Median(), "-", unit, goal, ours.SpreadPercent(), "-");
 }
 
 void PrintMissing(const char* name, const char* reason)

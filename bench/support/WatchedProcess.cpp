@@ -76,6 +76,11 @@ WatchedProcess::~WatchedProcess()
 
 bool WatchedProcess::Start(const std::string& program, const std::string& arguments)
 {
+    return Start(program, arguments, nullptr);
+}
+
+bool WatchedProcess::Start(const std::string& program, const std::string& arguments, HANDLE output)
+{
     Kill();
     std::string folder = program;
     const std::string::size_type slash = folder.find_last_of("\\/");
@@ -87,8 +92,13 @@ bool WatchedProcess::Start(const std::string& program, const std::string& argume
     commandLine.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
+    if (output != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
     QueryPerformanceCounter(&started_);
-    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
                         folder.c_str(), &startup, &info_)) {
         info_ = PROCESS_INFORMATION();
         return false;
@@ -167,6 +177,11 @@ bool WatchedProcess::Close(DWORD timeoutMs)
 bool WatchedProcess::WaitEnd(DWORD timeoutMs)
 {
     return info_.hProcess == nullptr || WaitForSingleObject(info_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool WatchedProcess::ExitCode(DWORD* code) const
+{
+    return info_.hProcess != nullptr && !Running() && GetExitCodeProcess(info_.hProcess, code) != FALSE;
 }
 
 bool WatchedProcess::Running() const

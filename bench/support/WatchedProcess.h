@@ -15,6 +15,10 @@ public:
     // Starts "<program> <arguments>" in the program's folder; the clock starts
     // just before the process is created.
     bool Start(const std::string& program, const std::string& arguments);
+    // The same with the standard output (and error) going to an inheritable handle.
+    bool Start(const std::string& program, const std::string& arguments, HANDLE output);
+    // The performance counter read just before the process was created.
+    double StartCounter() const { return static_cast<double>(started_.QuadPart); }
     // Milliseconds from the start until a top-level window of the process is
     // shown, at least minWidth pixels wide; negative when none is shown in time.
     double WaitVisible(int minWidth, DWORD timeoutMs);
@@ -27,6 +31,8 @@ public:
     // Asks every top-level window of the process to close and waits for the end.
     bool Close(DWORD timeoutMs);
     bool WaitEnd(DWORD timeoutMs);
+    // The exit code of a process that has ended; false while it runs.
+    bool ExitCode(DWORD* code) const;
     void Kill();
     DWORD Id() const { return info_.dwProcessId; }
     bool Running() const;

@@ -62,6 +62,6 @@ int main()
         return 1;
     }
     FigureRecord::Note("walk tree: %d files in %d folders", tree.Files(), tree.Folders());
-    FigureRecord::Print(name, ours.Median(), bare.Median(), "ms", "ratio<=1.2");
+    FigureRecord::Print(name, ours, bare, "ms", "ratio<=1.2");
     return 0;
 }

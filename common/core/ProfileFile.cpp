@@ -1,9 +1,9 @@
 #include "ProfileFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <list>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,22 +11,39 @@
 #include "FileReplace.h"
 #include "FormatCheck.h"
 
+// The file stays in memory as the bytes that were read, in one buffer. A line
+// record is an offset and a length into it; records that SetValue builds or
+// replaces hold their own text. The section index is built at load from the
+// header lines alone, with a hash table of their names; the keys of a section
+// are indexed the first time the section is searched. Every interpretation of
+// a line (comment, header, key) is made on its normalized form, built in a
+// 1024-byte buffer on the stack when it is needed.
 namespace {
 
 // A physical line longer than this is kept as several records, and no record
 // built in memory may be longer: lines are interpreted in a 1024-byte buffer.
 const size_t kMaxLine = 1023;
 const size_t kMaxPath = 519;
+// Marks a record whose text lives in Impl::built rather than in the file's bytes.
+const uint32_t kBuilt = 0x80000000u;
+const size_t kNone = static_cast<size_t>(-1);
 
-using LineList = std::list<std::string>;
-using LineIt = LineList::iterator;
+struct LineRecord {
+    uint32_t begin;   // offset into the bytes, or index into built when size has kBuilt
+    uint32_t size;
+};
 
 enum class LineClass { Comment, Header, Key, Other };
 
-struct ParsedLine {
+// The normalized form of one line, and its parts as spans of that form.
+struct LineForm {
+    char text[kMaxLine + 1];
+    size_t size = 0;
     LineClass kind = LineClass::Other;
-    std::string name;    // header name or key
-    std::string value;   // value of a key line
+    const char* name = nullptr;   // header name or key
+    size_t nameSize = 0;
+    const char* value = nullptr;  // value of a key line, terminated
+    size_t valueSize = 0;
 };
 
 bool IsBlank(char c)
@@ -39,72 +56,97 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool EqualNoCase(const std::string& a, const char* b)
+bool EqualNoCase(const char* a, size_t aSize, const char* b, size_t bSize)
 {
-    const size_t length = std::strlen(b);
-    if (a.size() != length) return false;
-    for (size_t i = 0; i < length; ++i) {
+    if (aSize != bSize) return false;
+    for (size_t i = 0; i < aSize; ++i) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
 }
 
-// The form every lookup works on: no line ends, no blanks before the first
-// double quote or '[', and a comment reduced to its ';'.
-std::string Normalize(const std::string& text)
+uint32_t HashName(const char* name, size_t size)
 {
-    std::string form;
-    form.reserve(text.size());
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<unsigned char>(LowerAscii(name[i]))) * 16777619u;
+    return hash;
+}
+
+// The form every lookup works on: no line ends, no blanks before the first
+// double quote or '[', a comment reduced to its ';', at most kMaxLine characters.
+// Then the line's class and parts.
+void Parse(const char* text, size_t size, LineForm* form)
+{
+    size_t length = 0;
     bool keepBlanks = false;
-    for (char c : text) {
+    for (size_t i = 0; i < size && length < kMaxLine; ++i) {
+        const char c = text[i];
         if (c == '\0') break;
         if (c == '\r' || c == '\n') continue;
         if (IsBlank(c) && !keepBlanks) continue;
         if (c == '"' || c == '[') keepBlanks = true;
-        form += c;
+        form->text[length++] = c;
+        if (length == 1 && c == ';') break;
     }
-    if (!form.empty() && form[0] == ';') form.resize(1);
-    if (form.size() > kMaxLine) form.resize(kMaxLine);
-    return form;
-}
-
-ParsedLine Parse(const std::string& text)
-{
-    ParsedLine line;
-    const std::string form = Normalize(text);
-    if (form == ";") {
-        line.kind = LineClass::Comment;
-        return line;
+    form->text[length] = '\0';
+    form->size = length;
+    form->kind = LineClass::Other;
+    form->name = form->value = form->text + length;
+    form->nameSize = form->valueSize = 0;
+    const char* begin = form->text;
+    if (length == 1 && begin[0] == ';') {
+        form->kind = LineClass::Comment;
+        return;
     }
-    if (!form.empty() && form[0] == '[') {
-        const std::string::size_type close = form.find(']', 1);
-        if (close != std::string::npos) {
-            line.kind = LineClass::Header;
-            line.name = form.substr(1, close - 1);
-            return line;
+    if (length > 0 && begin[0] == '[') {
+        const void* close = std::memchr(begin + 1, ']', length - 1);
+        if (close) {
+            form->kind = LineClass::Header;
+            form->name = begin + 1;
+            form->nameSize = static_cast<size_t>(static_cast<const char*>(close) - begin) - 1;
+            return;
         }
     }
-    const std::string::size_type equals = form.find('=', 1);
-    if (form.size() >= 3 && equals != std::string::npos) {
-        line.kind = LineClass::Key;
-        line.name = form.substr(0, equals);
-        line.value = form.substr(equals + 1);
+    const void* equals = length > 1 ? std::memchr(begin + 1, '=', length - 1) : nullptr;
+    if (length >= 3 && equals) {
+        const char* at = static_cast<const char*>(equals);
+        form->kind = LineClass::Key;
+        form->name = begin;
+        form->nameSize = static_cast<size_t>(at - begin);
+        form->value = at + 1;
+        form->valueSize = length - form->nameSize - 1;
     }
-    return line;
+}
+
+void Parse(const std::string& text, LineForm* form)
+{
+    Parse(text.data(), text.size(), form);
+}
+
+// True when the record's normalized form is a section header: its first
+// character is '[' and a ']' follows before the form ends. The cheap test that
+// the load makes on every line.
+bool IsHeader(const char* text, size_t size)
+{
+    size_t i = 0;
+    while (i < size && (IsBlank(text[i]) || text[i] == '\r' || text[i] == '\n')) ++i;
+    if (i == size || text[i] != '[') return false;
+    for (++i; i < size; ++i) {
+        if (text[i] == ']') return true;
+        if (text[i] == '\0') return false;
+    }
+    return false;
 }
 
 enum class Reference { None, Malformed, Valid };
 
 // "%section:key" names another entry of the same profile.
-Reference ParseReference(const std::string& value, std::string* section, std::string* key)
+Reference ParseReference(const char* value, size_t size)
 {
-    if (value.empty() || value[0] != '%') return Reference::None;
-    const std::string::size_type colon = value.find(':', 1);
-    if (colon == std::string::npos) return Reference::None;
-    if (value.size() < 3) return Reference::Malformed;
-    *section = value.substr(1, colon - 1);
-    *key = value.substr(colon + 1);
-    return Reference::Valid;
+    if (size == 0 || value[0] != '%') return Reference::None;
+    if (!std::memchr(value + 1, ':', size - 1)) return Reference::None;
+    return size < 3 ? Reference::Malformed : Reference::Valid;
 }
 
 bool IsStringFormat(const char* format)
@@ -116,20 +158,20 @@ bool IsStringFormat(const char* format)
 
 // GetValue's last step: strings are copied without their quotes and cut to the
 // buffer; anything else goes through sscanf with a format checked to write one
-// value that fits the buffer.
-int ConvertValue(const std::string& value, void* output, size_t outputSize, const char* format)
+// value that fits the buffer. value is terminated at size.
+int ConvertValue(const char* value, size_t size, void* output, size_t outputSize, const char* format)
 {
     if (IsStringFormat(format)) {
         if (outputSize == 0) return -2;
         size_t begin = 0;
-        size_t end = value.size();
+        size_t end = size;
         if (end > 0 && value[0] == '"') {
             begin = 1;
             if (end > 1 && value[end - 1] == '"') --end;
         }
         const size_t count = (end - begin < outputSize - 1) ? end - begin : outputSize - 1;
         char* text = static_cast<char*>(output);
-        std::memcpy(text, value.data() + begin, count);
+        std::memcpy(text, value + begin, count);
         text[count] = '\0';
         return 1;
     }
@@ -144,7 +186,7 @@ int ConvertValue(const std::string& value, void* output, size_t outputSize, cons
         char chars[kMaxLine + 1];
     } scratch;
     if (bytes > sizeof scratch.chars) return -2;
-    if (std::sscanf(value.c_str(), format, scratch.chars) == 1)
+    if (std::sscanf(value, format, scratch.chars) == 1)
         std::memcpy(output, scratch.chars, bytes);
     return 1;
 }
@@ -191,88 +233,205 @@ bool FormatValue(const void* value, const char* format, std::string* text)
     return print(static_cast<int>(number));
 }
 
-// CR LF becomes LF, as a text-mode read does. A lone CR stays, and so does a
-// Ctrl-Z (which a text-mode read would take as the end of the file), so that
-// saving an untouched file gives back its bytes.
-std::string DecodeLineEnds(const std::string& bytes)
-{
-    std::string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        text += bytes[i];
-    }
-    return text;
-}
-
-std::string EncodeLineEnds(const LineList& lines)
-{
+// The file's bytes in one buffer, read whole. No terminator is needed: every
+// record is read by its length.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
     size_t size = 0;
-    for (const std::string& line : lines) size += line.size() + 1;
-    std::string bytes;
-    bytes.reserve(size);
-    for (const std::string& line : lines) {
-        for (char c : line) {
-            if (c == '\n') bytes += '\r';
-            bytes += c;
-        }
-    }
-    return bytes;
-}
+};
 
-bool ReadWholeFile(const char* path, std::string* bytes)
+bool ReadWholeFile(const char* path, FileBytes* bytes)
 {
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return false;
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, got);
-    const bool ok = !std::ferror(file);
+    // The length the file has now sizes the buffer; one byte more lets the read
+    // meet the end at once. A file that grows meanwhile, or cannot tell its
+    // length, is read on in doubling chunks.
+    bool ok = true;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+        ok = std::fseek(file, 0, SEEK_SET) == 0;
+    }
+    size_t capacity = length > 0 ? static_cast<size_t>(length) + 1 : 4096;
+    try {
+        bytes->data.reset(new char[capacity]);
+        while (ok) {
+            bytes->size += std::fread(bytes->data.get() + bytes->size, 1, capacity - bytes->size, file);
+            if (bytes->size < capacity || std::ferror(file)) break;
+            // Offsets of line records are 31 bits.
+            if (capacity >= kBuilt / 2) {
+                ok = false;
+                break;
+            }
+            std::unique_ptr<char[]> larger(new char[capacity * 2]);
+            std::memcpy(larger.get(), bytes->data.get(), bytes->size);
+            bytes->data.swap(larger);
+            capacity *= 2;
+        }
+    } catch (const std::bad_alloc&) {
+        std::fclose(file);
+        throw;
+    }
+    ok = ok && !std::ferror(file) && bytes->size < kBuilt;
     std::fclose(file);
     return ok;
 }
 
-// Lines of at most kMaxLine characters, each ending after its "\n". The final
-// empty record stands for the read that meets the end of the file, as a
-// line-by-line reader produces it; it saves as nothing.
-void SplitLines(const std::string& text, LineList* lines)
+// Address of the first '\n' in text, or nullptr; a machine word at a time.
+const char* FindLineEnd(const char* text, size_t size)
 {
-    size_t position = 0;
-    bool metEnd = true;
-    while (position < text.size()) {
-        const size_t newline = text.find('\n', position);
-        size_t end = newline == std::string::npos ? text.size() : newline + 1;
-        if (end - position > kMaxLine) end = position + kMaxLine;
-        lines->emplace_back(text, position, end - position);
-        metEnd = text[end - 1] != '\n' && end - position < kMaxLine;
-        position = end;
+    const char* at = text;
+    const char* end = text + size;
+    const size_t ones = static_cast<size_t>(-1) / 0xFF;
+    const size_t highs = ones * 0x80;
+    const size_t newlines = ones * '\n';
+    while (static_cast<size_t>(end - at) >= sizeof(size_t)) {
+        size_t word;
+        std::memcpy(&word, at, sizeof word);
+        word ^= newlines;
+        if (((word - ones) & ~word & highs) != 0) break;
+        at += sizeof word;
     }
-    if (!metEnd || text.empty()) lines->emplace_back();
+    for (; at < end; ++at) {
+        if (*at == '\n') return at;
+    }
+    return nullptr;
 }
+
+// Text of one record as a file saves it: every "\n" as CR LF. A record of the
+// file's bytes already holds CR LF where the file had it.
+void AppendEncoded(const char* text, size_t size, bool fromFile, std::string* bytes)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] != '\n' || (fromFile && i > 0 && text[i - 1] == '\r')) continue;
+        bytes->append(text + from, i - from);
+        bytes->append("\r\n", 2);
+        from = i + 1;
+    }
+    bytes->append(text + from, size - from);
+}
+
+// Open-addressed table from a name's hash to a line; 0 marks a free slot, so
+// the stored number is one more than the position it stands for. Equal names
+// stay in the order they were added, which the walk of one probe sequence
+// gives back.
+struct NameTable {
+    struct Slot {
+        uint32_t hash;
+        uint32_t number;
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+
+    void Reset(size_t expected)
+    {
+        size_t capacity = 8;
+        while (capacity < expected * 2) capacity *= 2;
+        slots.assign(capacity, Slot{0, 0});
+        used = 0;
+    }
+    bool HasRoom() const { return (used + 1) * 2 <= slots.size(); }
+    // False when the table is too full to take another name.
+    bool Add(uint32_t hash, uint32_t number)
+    {
+        if (!HasRoom()) return false;
+        const size_t mask = slots.size() - 1;
+        size_t at = hash & mask;
+        while (slots[at].number != 0) at = (at + 1) & mask;
+        slots[at] = Slot{hash, number};
+        ++used;
+        return true;
+    }
+    // Calls visit(number) for each entry of the hash in the order added, until
+    // visit answers false.
+    template <class Visit>
+    void Find(uint32_t hash, Visit visit) const
+    {
+        if (slots.empty()) return;
+        const size_t mask = slots.size() - 1;
+        for (size_t at = hash & mask; slots[at].number != 0; at = (at + 1) & mask) {
+            if (slots[at].hash == hash && !visit(slots[at].number)) return;
+        }
+    }
+};
+
+// A section name or key, with its length: the caller's text, or one taken
+// from a reference.
+struct Name {
+    const char* text;
+    size_t size;
+};
 
 } // namespace
 
 struct ProfileFile::Impl {
+    struct Section {
+        size_t line;       // the header's record
+        NameTable keys;    // key lines, numbered from the header; built on first use
+        bool indexed = false;
+    };
+
+    // Where a name leads: the section (kNone when there is none) and the key
+    // line chosen in it (kNone when the section has no such key), and the
+    // names the last step of references arrived at.
+    struct Place {
+        size_t section = kNone;
+        size_t line = kNone;
+        Name sectionName;
+        Name keyName;
+    };
+
+    // Which of several lines with the same key a walk stops at: a read takes
+    // the first; a write takes the last, unless one of them refers on.
+    enum class Pick { First, ForWrite };
+
     std::string path;
-    LineList lines;
-    std::vector<LineIt> sections;   // header lines, in the order of lines
+    FileBytes bytes;
+    std::vector<LineRecord> lines;
+    std::vector<std::string> built;
+    std::vector<Section> sections;    // in the order of lines
+    NameTable sectionNames;           // first header of each name comes first
 
-    // Index into sections of the first header named name.
-    bool FindSection(const std::string& name, size_t* index) const
+    void Text(size_t line, const char** text, size_t* size) const
     {
-        for (size_t i = 0; i < sections.size(); ++i) {
-            if (EqualNoCase(Parse(*sections[i]).name, name.c_str())) {
-                *index = i;
-                return true;
-            }
+        const LineRecord& record = lines[line];
+        if (record.size & kBuilt) {
+            const std::string& own = built[record.begin];
+            *text = own.data();
+            *size = own.size();
+        } else {
+            *text = bytes.data.get() + record.begin;
+            *size = record.size;
         }
-        return false;
     }
 
-    LineIt RangeEnd(size_t index)
+    void ParseLine(size_t line, LineForm* form) const
     {
-        return index + 1 < sections.size() ? sections[index + 1] : lines.end();
+        const char* text;
+        size_t size;
+        Text(line, &text, &size);
+        Parse(text, size, form);
     }
+
+    size_t RangeEnd(size_t section) const
+    {
+        return section + 1 < sections.size() ? sections[section + 1].line : lines.size();
+    }
+
+    void Split();
+    void IndexSectionNames(size_t room);
+    size_t FindSection(const Name& name, LineForm* form) const;
+    void IndexKeys(Section* section);
+    template <class Visit>
+    void ForEachKey(size_t section, const Name& key, LineForm* form, Visit visit);
+    int Walk(Name section, Name key, bool followReferences, Pick pick, LineForm* form,
+             char* sectionBuffer, char* keyBuffer, Place* place);
+    void Replace(size_t line, std::string text);
+    size_t AddSection(std::string header);
+    void InsertAfterHeader(size_t section, std::string text, const Name& key);
+    std::string Encode() const;
 
     int Get(const char* section, const char* key, void* output, size_t outputSize,
             const char* format, bool followReferences);
@@ -280,88 +439,217 @@ struct ProfileFile::Impl {
             bool followReferences);
 };
 
-namespace {
-
-// Remembers the entries a chain of references has passed, so a cycle ends.
-class ReferenceTrail {
-public:
-    // False when the entry was passed before.
-    bool Enter(const std::string* entry)
-    {
-        for (const std::string* seen : seen_) {
-            if (seen == entry) return false;
-        }
-        seen_.push_back(entry);
-        return true;
+// Records of at most kMaxLine characters, each ending after its "\n", and the
+// section index. A CR LF pair counts as the one "\n" that a text-mode read
+// makes of it; a line end is the only "\n" of a line, so a line too long for
+// one record has kMaxLine plain characters first. An empty file is one empty
+// record.
+void ProfileFile::Impl::Split()
+{
+    const char* text = bytes.data.get();
+    const size_t size = bytes.size;
+    lines.reserve(size / 32 + 2);
+    size_t position = 0;
+    while (position < size) {
+        const char* lineEnd = FindLineEnd(text + position, size - position);
+        size_t end = lineEnd ? static_cast<size_t>(lineEnd - text) + 1 : size;
+        const bool crLf = lineEnd && end - position >= 2 && text[end - 2] == '\r';
+        if (end - position - (crLf ? 1 : 0) > kMaxLine) end = position + kMaxLine;
+        const size_t length = end - position;
+        if (IsHeader(text + position, length)) sections.push_back(Section{lines.size(), {}, false});
+        lines.push_back(LineRecord{static_cast<uint32_t>(position), static_cast<uint32_t>(length)});
+        position = end;
     }
+    if (size == 0) lines.push_back(LineRecord{0, 0});
+}
 
-private:
-    std::vector<const std::string*> seen_;
-};
+void ProfileFile::Impl::IndexSectionNames(size_t room)
+{
+    NameTable table;
+    table.Reset(room);
+    LineForm form;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        ParseLine(sections[i].line, &form);
+        table.Add(HashName(form.name, form.nameSize), static_cast<uint32_t>(i + 1));
+    }
+    sectionNames.slots.swap(table.slots);
+    sectionNames.used = table.used;
+}
 
-} // namespace
+// Index into sections of the first header named name, or kNone.
+size_t ProfileFile::Impl::FindSection(const Name& name, LineForm* form) const
+{
+    size_t found = kNone;
+    sectionNames.Find(HashName(name.text, name.size), [&](uint32_t number) {
+        ParseLine(sections[number - 1].line, form);
+        if (!EqualNoCase(form->name, form->nameSize, name.text, name.size)) return true;
+        found = number - 1;
+        return false;
+    });
+    return found;
+}
+
+void ProfileFile::Impl::IndexKeys(Section* section)
+{
+    const size_t index = static_cast<size_t>(section - sections.data());
+    const size_t first = section->line;
+    const size_t end = RangeEnd(index);
+    NameTable keys;
+    keys.Reset(end - first);
+    LineForm form;
+    for (size_t line = first + 1; line < end; ++line) {
+        ParseLine(line, &form);
+        if (form.kind == LineClass::Key)
+            keys.Add(HashName(form.name, form.nameSize), static_cast<uint32_t>(line - first));
+    }
+    section->keys.slots.swap(keys.slots);
+    section->keys.used = keys.used;
+    section->indexed = true;
+}
+
+// Calls visit(line) with form holding that line, for the key lines of the
+// section whose key is key, in file order, until visit answers false.
+template <class Visit>
+void ProfileFile::Impl::ForEachKey(size_t section, const Name& key, LineForm* form, Visit visit)
+{
+    Section& entry = sections[section];
+    if (!entry.indexed) IndexKeys(&entry);
+    entry.keys.Find(HashName(key.text, key.size), [&](uint32_t number) {
+        const size_t line = entry.line + number;
+        ParseLine(line, form);
+        if (!EqualNoCase(form->name, form->nameSize, key.text, key.size)) return true;
+        return visit(line);
+    });
+}
+
+// Follows section and key through references to the entry that a read gives
+// or a write changes. Answers 0, or -2 for a malformed reference or a chain of
+// references that comes back on itself. A reference's names are copied into
+// the two buffers (kMaxLine + 1 bytes each), which place may then point to.
+// A cycle is found with one remembered entry whose distance doubles (Brent),
+// so a long chain costs one lookup per step and no memory.
+int ProfileFile::Impl::Walk(Name section, Name key, bool followReferences, Pick pick,
+                            LineForm* form, char* sectionBuffer, char* keyBuffer, Place* place)
+{
+    size_t remembered = kNone;
+    size_t distance = 1;
+    size_t limit = 1;
+    for (;;) {
+        place->sectionName = section;
+        place->keyName = key;
+        place->line = kNone;
+        place->section = FindSection(section, form);
+        if (place->section == kNone) return 0;
+        bool refers = false;
+        ForEachKey(place->section, key, form, [&](size_t line) {
+            place->line = line;
+            refers = followReferences && ParseReference(form->value, form->valueSize) != Reference::None;
+            return pick == Pick::ForWrite && !refers;
+        });
+        if (!refers) return 0;
+        // form still holds the chosen line: the loop stopped on it.
+        if (ParseReference(form->value, form->valueSize) == Reference::Malformed) return -2;
+        if (place->line == remembered) return -2;
+        if (distance == limit) {
+            remembered = place->line;
+            limit *= 2;
+            distance = 0;
+        }
+        ++distance;
+        const char* colon = static_cast<const char*>(std::memchr(form->value + 1, ':', form->valueSize - 1));
+        const size_t sectionSize = static_cast<size_t>(colon - form->value) - 1;
+        const size_t keySize = form->valueSize - sectionSize - 2;
+        std::memcpy(sectionBuffer, form->value + 1, sectionSize);
+        std::memcpy(keyBuffer, colon + 1, keySize);
+        section = Name{sectionBuffer, sectionSize};
+        key = Name{keyBuffer, keySize};
+    }
+}
+
+void ProfileFile::Impl::Replace(size_t line, std::string text)
+{
+    LineRecord& record = lines[line];
+    if (record.size & kBuilt) {
+        built[record.begin].swap(text);
+        return;
+    }
+    built.push_back(std::move(text));
+    record = LineRecord{static_cast<uint32_t>(built.size() - 1), kBuilt};
+}
+
+// Appends the header line and its section; answers the section's index. The
+// caller has made room for it.
+size_t ProfileFile::Impl::AddSection(std::string header)
+{
+    LineForm form;
+    Parse(header, &form);
+    const uint32_t hash = HashName(form.name, form.nameSize);
+    built.push_back(std::move(header));
+    lines.push_back(LineRecord{static_cast<uint32_t>(built.size() - 1), kBuilt});
+    sections.push_back(Section{lines.size() - 1, {}, false});
+    sectionNames.Add(hash, static_cast<uint32_t>(sections.size()));
+    return sections.size() - 1;
+}
+
+// The new line goes directly under the header; every later line moves down
+// one. The caller has made room for it.
+void ProfileFile::Impl::InsertAfterHeader(size_t section, std::string text, const Name& key)
+{
+    Section& entry = sections[section];
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(entry.line) + 1,
+                 LineRecord{static_cast<uint32_t>(built.size()), kBuilt});
+    built.push_back(std::move(text));
+    for (size_t later = section + 1; later < sections.size(); ++later) ++sections[later].line;
+    // The section's keys are numbered from its header: all of them move down one.
+    if (entry.indexed) {
+        for (NameTable::Slot& slot : entry.keys.slots) {
+            if (slot.number != 0) ++slot.number;
+        }
+        if (!entry.keys.Add(HashName(key.text, key.size), 1)) entry.indexed = false;
+    }
+}
+
+std::string ProfileFile::Impl::Encode() const
+{
+    std::string out;
+    out.reserve(bytes.size + bytes.size / 16 + 64);
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const char* text;
+        size_t size;
+        Text(line, &text, &size);
+        AppendEncoded(text, size, (lines[line].size & kBuilt) == 0, &out);
+    }
+    return out;
+}
 
 int ProfileFile::Impl::Get(const char* section, const char* key, void* output, size_t outputSize,
                            const char* format, bool followReferences)
 {
-    std::string sectionName = section;
-    std::string keyName = key;
-    ReferenceTrail trail;
-    for (;;) {
-        size_t index = 0;
-        if (!FindSection(sectionName, &index)) return -1;
-        LineIt entry = RangeEnd(index);
-        ParsedLine line;
-        for (LineIt it = sections[index]; it != RangeEnd(index); ++it) {
-            line = Parse(*it);
-            if (line.kind == LineClass::Key && EqualNoCase(line.name, keyName.c_str())) {
-                entry = it;
-                break;
-            }
-        }
-        if (entry == RangeEnd(index)) return -2;
-        if (followReferences) {
-            const Reference reference = ParseReference(line.value, &sectionName, &keyName);
-            if (reference == Reference::Malformed) return -2;
-            if (reference == Reference::Valid) {
-                if (!trail.Enter(&*entry)) return -2;
-                continue;
-            }
-        }
-        return ConvertValue(line.value, output, outputSize, format);
-    }
+    LineForm form;
+    char sectionBuffer[kMaxLine + 1];
+    char keyBuffer[kMaxLine + 1];
+    Place place;
+    const int walked = Walk(Name{section, std::strlen(section)}, Name{key, std::strlen(key)},
+                            followReferences, Pick::First, &form, sectionBuffer, keyBuffer, &place);
+    if (walked != 0) return walked;
+    if (place.section == kNone) return -1;
+    if (place.line == kNone) return -2;
+    ParseLine(place.line, &form);
+    return ConvertValue(form.value, form.valueSize, output, outputSize, format);
 }
 
 int ProfileFile::Impl::Set(const char* section, const char* key, const void* value,
                            const char* format, bool followReferences)
 {
-    std::string sectionName = section;
-    std::string keyName = key;
-    ReferenceTrail trail;
-    size_t index = 0;
-    bool haveSection = false;
-    LineIt noted = lines.end();
-    for (;;) {
-        noted = lines.end();
-        haveSection = FindSection(sectionName, &index);
-        if (!haveSection) break;
-        bool redirected = false;
-        for (LineIt it = sections[index]; it != RangeEnd(index); ++it) {
-            const ParsedLine line = Parse(*it);
-            if (line.kind != LineClass::Key || !EqualNoCase(line.name, keyName.c_str())) continue;
-            if (followReferences) {
-                const Reference reference = ParseReference(line.value, &sectionName, &keyName);
-                if (reference == Reference::Malformed) return -2;
-                if (reference == Reference::Valid) {
-                    if (!trail.Enter(&*it)) return -2;
-                    redirected = true;
-                    break;
-                }
-            }
-            noted = it;
-        }
-        if (!redirected) break;
-    }
+    LineForm form;
+    char sectionBuffer[kMaxLine + 1];
+    char keyBuffer[kMaxLine + 1];
+    Place place;
+    const int walked = Walk(Name{section, std::strlen(section)}, Name{key, std::strlen(key)},
+                            followReferences, Pick::ForWrite, &form, sectionBuffer, keyBuffer, &place);
+    if (walked != 0) return walked;
+    const std::string keyName(place.keyName.text, place.keyName.size);
+    const std::string sectionName(place.sectionName.text, place.sectionName.size);
 
     // The new line is built before anything changes, so a refusal leaves the
     // profile as it was. A value with a line end in it would become two lines.
@@ -373,50 +661,54 @@ int ProfileFile::Impl::Set(const char* section, const char* key, const void* val
     // The line must read back under its own key: a key with blanks, an "=",
     // a line end, or a leading ";" or "[" would be another key, a comment or
     // a header, and the write would change some other entry.
-    const ParsedLine built = Parse(newLine);
-    if (built.kind != LineClass::Key || !EqualNoCase(built.name, keyName.c_str()) ||
+    Parse(newLine, &form);
+    if (form.kind != LineClass::Key || !EqualNoCase(form.name, form.nameSize, keyName.data(), keyName.size()) ||
         keyName.find_first_of("\r\n") != std::string::npos)
         return -2;
 
-    if (noted != lines.end()) {
-        noted->swap(newLine);
-        return 1;
-    }
-
-    bool addedSection = false;
-    if (!haveSection) {
+    // Whatever needs memory is taken before the first change, so running out
+    // of it leaves the profile as it was.
+    const bool addSection = place.section == kNone;
+    std::string header;
+    if (addSection) {
         // "\n" first: the header starts on a line of its own even when the
         // file's last line had no line end.
-        const std::string header = "\n[" + sectionName + "]\n";
+        header = "\n[" + sectionName + "]\n";
         if (header.size() - 1 > kMaxLine) return -2;
         // Likewise the header must read back as this section: no "]" or line end in the name.
-        const ParsedLine builtHeader = Parse(header);
-        if (builtHeader.kind != LineClass::Header || builtHeader.name != sectionName ||
+        Parse(header, &form);
+        if (form.kind != LineClass::Header ||
+            std::string(form.name, form.nameSize) != sectionName ||
             sectionName.find_first_of("\r\n") != std::string::npos)
             return -2;
-        try {
-            sections.reserve(sections.size() + 1);
-            lines.push_back(header);
-        } catch (const std::bad_alloc&) {
-            return -1;
-        }
-        sections.push_back(std::prev(lines.end()));
-        index = sections.size() - 1;
-        addedSection = true;
+    }
+    // A header on the file's last line may lack its line end; the new line
+    // must not run on from it when the file is read again.
+    std::string endedHeader;
+    if (!addSection && place.line == kNone) {
+        const char* text;
+        size_t size;
+        Text(sections[place.section].line, &text, &size);
+        if (size > 0 && text[size - 1] != '\n' && size < kMaxLine) endedHeader.assign(text, size).append(1, '\n');
     }
     try {
-        // A header on the file's last line may lack its line end; the new line
-        // must not run on from it when the file is read again.
-        std::string& header = *sections[index];
-        if (!header.empty() && header.back() != '\n' && header.size() < kMaxLine) header += '\n';
-        lines.insert(std::next(sections[index]), std::move(newLine));
-    } catch (const std::bad_alloc&) {
-        if (addedSection) {
-            sections.pop_back();
-            lines.pop_back();
+        built.reserve(built.size() + 2);
+        lines.reserve(lines.size() + 2);
+        if (addSection) {
+            sections.reserve(sections.size() + 1);
+            if (!sectionNames.HasRoom()) IndexSectionNames(sections.size() + 1);
         }
-        return -2;
+    } catch (const std::bad_alloc&) {
+        return addSection ? -1 : -2;
     }
+
+    if (place.line != kNone) {
+        Replace(place.line, std::move(newLine));
+        return 1;
+    }
+    const size_t index = addSection ? AddSection(std::move(header)) : place.section;
+    if (!endedHeader.empty()) Replace(sections[index].line, std::move(endedHeader));
+    InsertAfterHeader(index, std::move(newLine), place.keyName);
     return 1;
 }
 
@@ -427,16 +719,13 @@ ProfileFile* ProfileFile::Load(const char* path)
 {
     if (!path || !*path || std::strlen(path) > kMaxPath) return nullptr;
     try {
-        std::string bytes;
-        if (!ReadWholeFile(path, &bytes)) return nullptr;
         ProfilePtr profile(new ProfileFile);
         profile->impl_.reset(new Impl);
         Impl& impl = *profile->impl_;
+        if (!ReadWholeFile(path, &impl.bytes)) return nullptr;
         impl.path = path;
-        SplitLines(DecodeLineEnds(bytes), &impl.lines);
-        for (LineIt it = impl.lines.begin(); it != impl.lines.end(); ++it) {
-            if (Parse(*it).kind == LineClass::Header) impl.sections.push_back(it);
-        }
+        impl.Split();
+        impl.IndexSectionNames(impl.sections.size() + 1);
         return profile.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -452,7 +741,7 @@ int ProfileFile::Save(ProfileFile* profile)
 {
     if (!profile || !profile->impl_ || profile->impl_->lines.empty()) return -1;
     try {
-        const std::string bytes = EncodeLineEnds(profile->impl_->lines);
+        const std::string bytes = profile->impl_->Encode();
         return FileReplace::WriteWhole(profile->impl_->path.c_str(), bytes.data(), bytes.size())
                    ? 0
                    : -1;

@@ -127,10 +127,17 @@ TEST_F(ProfileFileTest, StringReadsFollowTheLineRules)
     ASSERT_TRUE(profile);
     for (const StringRead& c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
-        char buffer[64] = "untouched";
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        std::strcpy(buffer, "untouched");
         EXPECT_EQ(c.result, ProfileFile::GetValue(profile.get(), c.section, c.key, buffer,
                                                   sizeof buffer, "%s"));
-        EXPECT_STREQ(c.text ? c.text : "untouched", buffer);
+        // Only the value and its terminator are written.
+        char expected[sizeof buffer];
+        std::memset(expected, '#', sizeof expected);
+        std::strcpy(expected, "untouched");
+        if (c.text) std::strcpy(expected, c.text);
+        EXPECT_EQ(std::string(expected, sizeof expected), std::string(buffer, sizeof buffer));
     }
 }
 
@@ -466,6 +473,54 @@ TEST_F(ProfileFileTest, WritesChangeOnlyTheirLine)
         EXPECT_EQ(0, ProfileFile::Save(profile.get()));
         EXPECT_EQ(c.after, Saved());
     }
+}
+
+// Reads between writes: every write moves lines that earlier reads have seen.
+TEST_F(ProfileFileTest, ReadsAfterWritesFindEveryEntryInMemory)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[A]", "a1=1", "a2=2", "[B]", "b1=3", "b2=%C:c1", "[C]", "c1=5"}));
+    ASSERT_TRUE(profile);
+    const struct {
+        const char* section;
+        const char* key;
+        int result;
+        const char* text;
+    } reads[] = {
+        {"A", "a1", 1, "1"}, {"A", "a2", 1, "2"}, {"A", "new", 1, "10"},
+        {"B", "b1", 1, "3"}, {"B", "b2", 1, "30"}, {"B", "new", 1, "20"},
+        {"C", "c1", 1, "30"}, {"D", "d1", 1, "40"}, {"D", "a1", -2, nullptr},
+    };
+    auto readAll = [&](bool written) {
+        for (const auto& r : reads) {
+            SCOPED_TRACE(std::string(r.section) + "/" + r.key + (written ? " after" : " before"));
+            char buffer[16] = "none";
+            const int result = ProfileFile::GetValue(profile.get(), r.section, r.key, buffer, sizeof buffer, "%s");
+            if (written) {
+                EXPECT_EQ(r.result, result);
+                EXPECT_STREQ(r.text ? r.text : "none", buffer);
+            }
+        }
+    };
+    readAll(false);
+    const int values[] = {10, 20, 30, 40};
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "A", "new", &values[0], "%d"));
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "B", "new", &values[1], "%d"));
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "B", "b2", &values[2], "%d"));   // through the reference
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "D", "d1", &values[3], "%d"));
+    readAll(true);
+}
+
+// A NUL ends what a line says: "[a" followed by a NUL is no header, and the
+// keys under it stay in the section above.
+TEST_F(ProfileFileTest, NulBeforeTheClosingBracketMakesNoHeader)
+{
+    const char bytes[] = "[S]\r\nx=1\r\n[a\0]\r\ny=2\r\n";
+    ProfilePtr profile = LoadBytes(std::string(bytes, sizeof bytes - 1));
+    ASSERT_TRUE(profile);
+    char buffer[16] = "";
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "y", buffer, sizeof buffer, "%s"));
+    EXPECT_STREQ("2", buffer);
+    EXPECT_EQ(-1, ProfileFile::GetValue(profile.get(), "a", "y", buffer, sizeof buffer, "%s"));
 }
 
 TEST_F(ProfileFileTest, WrittenValuesReadBackAsWritten)
