@@ -253,6 +253,12 @@ bool ReadWholeFile(const char* path, FileBytes* bytes)
         length = std::ftell(file);
         ok = std::fseek(file, 0, SEEK_SET) == 0;
     }
+    // Past the offsets' 31 bits no file is taken; what claims such a length
+    // (a folder opened on POSIX answers the largest one) is no settings file.
+    if (length >= static_cast<long>(kBuilt - 1)) {
+        std::fclose(file);
+        return false;
+    }
     size_t capacity = length > 0 ? static_cast<size_t>(length) + 1 : 4096;
     try {
         bytes->data.reset(new char[capacity]);

@@ -23,7 +23,6 @@ const int kBackupSizeCode = 38;
 const int kAutoStartCode = 39;
 // Relayed to every plug-in with its plain number: the recording plug-in writes it down.
 const int kMarkerCode = 27;
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 TEST(SignalSender, OnlyAnUnpostedMessageNoOtherThreadDeliveredIsOwn)
 {
@@ -48,9 +47,9 @@ TEST(SignalSender, OnlyAnUnpostedMessageNoOtherThreadDeliveredIsOwn)
 bool AutoStartValueExists()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
-    const bool exists = RegQueryValueExA(key, "Tolvane", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    const bool exists = RegQueryValueExA(key, SuiteNames::kAutoStartValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
     return exists;
 }
@@ -79,8 +78,8 @@ protected:
     {
         EXPECT_TRUE(install.StopConsole()) << "the console did not stop";
         HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-            RegDeleteValueA(key, "Tolvane");
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+            RegDeleteValueA(key, SuiteNames::kAutoStartValue);
             RegCloseKey(key);
         }
     }

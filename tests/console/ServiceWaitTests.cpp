@@ -2,6 +2,7 @@
 // service stand-in: unseen when they run, shown while they are late, and the
 // way out when they never come.
 #include <gtest/gtest.h>
+#include <SuiteNames.h>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ TEST_F(ServiceWait, CloseRequestDuringTheWaitEndsTheConsoleWithoutPluginsOrNews)
         const char* name;
         void (*close)(HWND main);
     } cases[] = {
-        {"QX_SIGNAL_OUT", [](HWND main) { PostMessageA(main, RegisterWindowMessageA("QX_SIGNAL_OUT"), 0, 0); }},
+        {"QX_SIGNAL_OUT", [](HWND main) { PostMessageA(main, RegisterWindowMessageA(SuiteNames::kSignalOutMessage), 0, 0); }},
         {"WM_CLOSE", [](HWND main) { PostMessageA(main, WM_CLOSE, 0, 0); }},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "InstalledSuite.h"
+#include <SuiteNames.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <ChildProcess.h>
@@ -6,7 +7,6 @@
 
 namespace {
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Haldrex";
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const DWORD kSetupTime = 120000;
 
 std::string ReadString(HKEY root, const char* key, const char* name)
@@ -90,7 +90,7 @@ std::string InstalledSuite::Value(const std::string& file, const std::string& se
 
 std::string InstalledSuite::RunValue()
 {
-    return ReadString(HKEY_LOCAL_MACHINE, kRunKey, "Tolvane");
+    return ReadString(HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, SuiteNames::kAutoStartValue);
 }
 
 std::string InstalledSuite::MenuEntry(const std::string& name)

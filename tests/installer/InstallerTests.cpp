@@ -2,6 +2,7 @@
 // scripted installation would: files, the Run value, the Start menu, and the
 // uninstallation of a running suite.
 #include <gtest/gtest.h>
+#include <SuiteNames.h>
 #include <windows.h>
 #include <fstream>
 #include <regex>
@@ -19,7 +20,6 @@
 namespace {
 
 const char kSessionManagerKey[] = "System\\CurrentControlSet\\Control\\Session Manager";
-const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const DWORD kProgramStart = 30000;
 const DWORD kProgramEnd = 30000;
 
@@ -90,7 +90,7 @@ protected:
                WindowProbe::WaitUntil([&] { return SuiteProbe::ConsoleWindow(console->Id()) != nullptr; }, kProgramStart);
     }
 
-    RegistryValueGuard runValue_{HKEY_LOCAL_MACHINE, kRunKey, "Tolvane"};
+    RegistryValueGuard runValue_{HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, SuiteNames::kAutoStartValue};
     InstalledSuite suite_;
     ScratchFolder services_{"services"};
     SuiteService service_{services_.Path(), "haldrexsvc_" + std::to_string(GetCurrentProcessId()) + ".exe"};

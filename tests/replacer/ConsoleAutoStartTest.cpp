@@ -1,6 +1,7 @@
 // Moving the console's auto-start value from RunServices to Run, in the
 // machine's registry of the test prefix, put back as it was afterwards.
 #include <gtest/gtest.h>
+#include <SuiteNames.h>
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -9,13 +10,11 @@
 
 namespace {
 
-const char kRunServices[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
-const char kRun[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 class ConsoleAutoStartTest : public ::testing::Test {
 protected:
-    RegistryValueGuard run_{HKEY_LOCAL_MACHINE, kRun, "Tolvane"};
-    RegistryValueGuard runServices_{HKEY_LOCAL_MACHINE, kRunServices, "Tolvane"};
+    RegistryValueGuard run_{HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, SuiteNames::kAutoStartValue};
+    RegistryValueGuard runServices_{HKEY_LOCAL_MACHINE, SuiteNames::kRunServicesKey, SuiteNames::kAutoStartValue};
 };
 
 TEST_F(ConsoleAutoStartTest, ValueMovesToRunWithItsText)
@@ -114,7 +113,7 @@ public:
         HKEY opened = nullptr;
         if (RegOpenKeyExA(key_, subKey, 0, KEY_WRITE, &opened) != ERROR_SUCCESS)
             return false;
-        const LONG result = RegSetValueExA(opened, "Tolvane", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+        const LONG result = RegSetValueExA(opened, SuiteNames::kAutoStartValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                                            static_cast<DWORD>(text.size() + 1));
         RegCloseKey(opened);
         return result == ERROR_SUCCESS;
@@ -127,7 +126,7 @@ public:
         HKEY opened = nullptr;
         if (RegOpenKeyExA(key_, subKey, 0, KEY_READ, &opened) != ERROR_SUCCESS)
             return "<missing>";
-        const LONG result = RegQueryValueExA(opened, "Tolvane", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+        const LONG result = RegQueryValueExA(opened, SuiteNames::kAutoStartValue, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
         RegCloseKey(opened);
         return result == ERROR_SUCCESS ? std::string(text) : "<missing>";
     }
@@ -159,18 +158,18 @@ TEST(ConsoleAutoStartMove, ValueStaysUnderRunServicesUntilRunHoldsIt)
     ScratchRoot root;
     ASSERT_NE(nullptr, root.Get());
     const std::string command = "C:\\PROGRA~1\\HALDREX\\TOLVANE.EXE";
-    ASSERT_TRUE(root.CreateKey(kRunServices));
-    ASSERT_TRUE(root.Write(kRunServices, command));
+    ASSERT_TRUE(root.CreateKey(SuiteNames::kRunServicesKey));
+    ASSERT_TRUE(root.Write(SuiteNames::kRunServicesKey, command));
 
     ConsoleAutoStart::MoveToRun(root.Get());
-    EXPECT_EQ(command, root.Read(kRunServices));
-    EXPECT_EQ("<missing>", root.Read(kRun));
+    EXPECT_EQ(command, root.Read(SuiteNames::kRunServicesKey));
+    EXPECT_EQ("<missing>", root.Read(SuiteNames::kRunKey));
 
     // Once Run can be opened the value moves.
-    ASSERT_TRUE(root.CreateKey(kRun));
+    ASSERT_TRUE(root.CreateKey(SuiteNames::kRunKey));
     ConsoleAutoStart::MoveToRun(root.Get());
-    EXPECT_EQ(command, root.Read(kRun));
-    EXPECT_EQ("<missing>", root.Read(kRunServices));
+    EXPECT_EQ(command, root.Read(SuiteNames::kRunKey));
+    EXPECT_EQ("<missing>", root.Read(SuiteNames::kRunServicesKey));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real fernix.exe in scratch program and product folders: a quiet run, the
 // pending files it swaps in, what it does at start-up, and a second instance.
 #include <gtest/gtest.h>
+#include <SuiteNames.h>
 #include <windows.h>
 #include <cstdlib>
 #include <ctime>
@@ -16,8 +17,6 @@
 
 namespace {
 
-const char kRunServicesKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
-const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 bool WriteFileAt(const std::string& path, const std::string& bytes)
 {
@@ -154,8 +153,8 @@ TEST(ReplacerRun, PendingFilesOfTheSystemDirectoryAndTheProductTreeAreSwappedIn)
 
 TEST(ReplacerRun, RunServicesAutoStartMovesToRun)
 {
-    RegistryValueGuard runServices(HKEY_LOCAL_MACHINE, kRunServicesKey, "Tolvane");
-    RegistryValueGuard run(HKEY_LOCAL_MACHINE, kRunKey, "Tolvane");
+    RegistryValueGuard runServices(HKEY_LOCAL_MACHINE, SuiteNames::kRunServicesKey, SuiteNames::kAutoStartValue);
+    RegistryValueGuard run(HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, SuiteNames::kAutoStartValue);
     const std::string command = "\"C:\\Program Files\\Haldrex\\tolvane.exe\" /min";
     ASSERT_TRUE(runServices.WriteString(command));
     run.Delete();
