@@ -184,20 +184,22 @@ TEST_F(UpgradeRoad, PromptKeepsTheSuiteDownUntilTheRestartCarriesTheReplacementO
     RoadRecord::Step("the reboot prompt shows; the console and the service are down");
     RoadRecord::Screenshot("Prompt-2-reboot-prompt");
 
-    // OK restarts Windows: the windowed programs end, the locker among them,
-    // and the scheduled replacement is carried out.
+    // OK restarts Windows: the windowed programs end, the locker among them.
     RoadRecord::Step("OK: Windows restarts");
     PromptWindow(prompt).Click(IDOK);
     EXPECT_TRUE(replacer.Wait(kRoadTime));
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !locker_.Running(); }, kRoadTime));
-    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return FileBytes(File("engine.dll")) == "engine 2"; }, kRoadTime));
-    RoadRecord::Step("after the restart engine.dll is the new version");
 
-    // Windows starts again: the services, then the log-on with the Run values.
+    // Windows starts again: the services, then the start of the session with the
+    // scheduled replacements and the Run values. Wine may carry the replacement
+    // out at the shutdown already, but only where the locker had ended by then;
+    // the start does it in any case, as Windows' does.
     ASSERT_TRUE(service_->Start());
     ChildProcess logOn;
     ASSERT_TRUE(logOn.Start(TestPaths::SystemDirectory() + "\\wineboot.exe", ""));
     EXPECT_TRUE(logOn.Wait(kRoadTime));
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return FileBytes(File("engine.dll")) == "engine 2"; }, kRoadTime));
+    RoadRecord::Step("after the restart engine.dll is the new version");
     EXPECT_TRUE(WindowProbe::WaitUntil([] { return ConsoleShows(NextVersion::kPageHeadline); }, kRoadTime));
     RoadRecord::Step("log-on: the console started from its Run value with the new page");
     ShowUpdatesPage();
