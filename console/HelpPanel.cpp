@@ -9,6 +9,7 @@
 #include <CWnd.h>
 #include <ExpandEscapes.h>
 #include <LangStrings.h>
+#include <PathJoin.h>
 #include <ProgramLauncher.h>
 #include <TraceLog.h>
 #include "resource.h"
@@ -194,13 +195,12 @@ void HelpPanel::MoreHelp() const
     if (length < 0 || length >= static_cast<int>(sizeof(commandLine))) return;
     // The viewer of the Windows folder, by its full path: an "hh.exe" in the
     // current folder or on the search path is never started instead.
-    char viewer[MAX_PATH];
-    const UINT folderLength = GetWindowsDirectoryA(viewer, MAX_PATH);
+    char windowsFolder[MAX_PATH];
+    const UINT folderLength = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
     if (folderLength == 0 || folderLength >= MAX_PATH) return;
-    const char* separator = viewer[folderLength - 1] == '\\' ? "" : "\\";
+    const char* name = windowsFolder[folderLength - 1] == '\\' ? "hh.exe" : "\\hh.exe";
     char viewerPath[MAX_PATH];
-    const int pathLength = snprintf(viewerPath, sizeof(viewerPath), "%s%shh.exe", viewer, separator);
-    if (pathLength < 0 || pathLength >= static_cast<int>(sizeof(viewerPath))) return;
+    if (!PathJoin::Join(windowsFolder, name, viewerPath)) return;
     ProgramLauncher::Start(viewerPath, commandLine);
 }
 

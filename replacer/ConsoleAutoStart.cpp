@@ -4,6 +4,7 @@
 #include <string>
 #include <AutoStartCommand.h>
 #include <SuiteNames.h>
+#include "ProductFolders.h"
 #include "ScopedRegKey.h"
 
 namespace {
@@ -33,11 +34,8 @@ void ConsoleAutoStart::MoveToRun(HKEY root)
     // to Run quoted. Only a text that names a file as a whole is a path alone;
     // anything else keeps its text.
     std::string text = command;
-    if (!AutoStartCommand::IsQuoted(text) && text.find(' ') != std::string::npos) {
-        const DWORD attributes = GetFileAttributesA(text.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-            text = AutoStartCommand::Text(text);
-    }
+    if (!AutoStartCommand::IsQuoted(text) && text.find(' ') != std::string::npos && ProductFolders::IsFile(text))
+        text = AutoStartCommand::Text(text);
     // The value leaves RunServices only once Run holds it, so a failure on the
     // way never leaves the console without its start at log-on.
     {

@@ -1,20 +1,11 @@
 #include "ModuleTracker.h"
-#include "LongPathName.h"
-#include "PathInside.h"
 #include "ProgramLauncher.h"
 #include "ReplacerPath.h"
 #include "ScopedHandle.h"
 #include "TraceLog.h"
 #include "taskvue.h"
 
-void ModuleTracker::SetProductFolders(const std::vector<std::string>& folders) { folders_ = folders; }
-
-bool ModuleTracker::IsInsideFolders(const std::string& path) const
-{
-    // A console started from its Run value runs under the 8.3 short path, and
-    // live.ini may name a folder either way: the check compares long forms.
-    return PathInside::CheckAny(path, folders_, &LongPathName::Of);
-}
+void ModuleTracker::SetProductFolders(const std::vector<std::string>& folders) { folders_ = ProductFolders(folders); }
 
 bool ModuleTracker::OnSignalIn(DWORD processId)
 {
@@ -22,7 +13,7 @@ bool ModuleTracker::OnSignalIn(DWORD processId)
     TaskvueProcessPath(processId, path);
     path[ReplacerPath::kMaxPath - 1] = '\0';
     ReplacerPath::ToLower(path);
-    if (!IsInsideFolders(path)) {
+    if (!folders_.Contain(path)) {
         TraceLog::Write("FERNIX: OnSignalIn: process %lu at \"%s\" is outside the product folders, not recorded",
                         processId, path);
         return false;
@@ -57,10 +48,9 @@ ModuleTracker::RestartDecision ModuleTracker::Decide(const std::string& path) co
     if (ReplacerPath::IsNeverRestarted(path.c_str()))
         return RestartDecision::NeverRestarted;
     // Checked again now: the file may have gone, or a folder on its way changed.
-    if (!IsInsideFolders(path))
+    if (!folders_.Contain(path))
         return RestartDecision::OutsideFolders;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (!ProductFolders::IsFile(path))
         return RestartDecision::Missing;
     return RestartDecision::Restart;
 }

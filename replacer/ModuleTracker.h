@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "ProductFolders.h"
 
 // Records the modules that answered "QX_SIGNAL_OUT" with "QX_SIGNAL_IN": their
 // process ids, to wait until all have ended, and the lower-cased paths of their
@@ -36,7 +37,6 @@ public:
 
     // Whether path may be started now (PathInside on the file's current state).
     RestartDecision Decide(const std::string& path) const;
-    bool IsInsideFolders(const std::string& path) const;
     static BOOL RunProgram(const char* path);
 
     const std::vector<std::string>& RestartList() const { return restartList_; }
@@ -49,7 +49,7 @@ public:
 private:
     bool MayRestart(const std::string& path) const;
 
-    std::vector<std::string> folders_;
+    ProductFolders folders_;
     std::vector<std::string> restartList_;
     DWORD signalled_[kMaxSignalled] = {};
     unsigned char signalledCount_ = 0;

@@ -2,8 +2,6 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
-#include "LongPathName.h"
-#include "PathInside.h"
 #include "ProfileFile.h"
 #include "ProgramLauncher.h"
 #include "ReplacerPath.h"
@@ -46,7 +44,7 @@ void ServiceController::StopService(const char* name)
     if (TaskvueProcessPath(static_cast<unsigned long>(processId), path) != 1)
         return;
     path[kMaxPath - 1] = '\0';
-    if (!IsInsideFolders(path)) {
+    if (!folders_.Contain(path)) {
         TraceLog::Write("FERNIX: %s at \"%s\" is outside the product folders, not stopped", name, path);
         return;
     }
@@ -77,9 +75,7 @@ void ServiceController::StartService(const std::string& path)
         return;
     const std::string name = path.substr(slash + 1);
     // Checked again now: the file may have gone, or a folder on its way changed.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (!IsInsideFolders(path) || attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    if (!folders_.Contain(path) || !ProductFolders::IsFile(path)) {
         TraceLog::Write("FERNIX: %s is missing or outside the product folders, not started", path.c_str());
         return;
     }
@@ -97,9 +93,4 @@ void ServiceController::StartService(const std::string& path)
     TraceLog::Write("FERNIX: %s started after %d miliseconds", name.c_str(),
                     polls * static_cast<int>(timings_.serviceStartPollMs));
     Sleep(timings_.serviceStartPauseMs);
-}
-
-bool ServiceController::IsInsideFolders(const std::string& path) const
-{
-    return PathInside::CheckAny(path, folders_, &LongPathName::Of);
 }

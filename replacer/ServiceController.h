@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "ProductFolders.h"
 #include "ReplacerTimings.h"
 
 class ProfileFile;
@@ -17,7 +18,7 @@ public:
     explicit ServiceController(const ReplacerTimings& timings = ReplacerTimings());
 
     // The folders a service's executable must lie in (long or short form).
-    void SetProductFolders(const std::vector<std::string>& folders) { folders_ = folders; }
+    void SetProductFolders(const std::vector<std::string>& folders) { folders_ = ProductFolders(folders); }
 
     // Stops every listed service that runs; the list ends at the first missing
     // number. Returns 1.
@@ -33,9 +34,7 @@ private:
     void StopService(const char* name);
     void StartService(const std::string& path);
 
-    bool IsInsideFolders(const std::string& path) const;
-
     ReplacerTimings timings_;
-    std::vector<std::string> folders_;
+    ProductFolders folders_;
     std::vector<std::string> stopped_;
 };
