@@ -24,11 +24,11 @@ ProgramFigures::ProgramFigures(const std::string& programFolder, const std::stri
 {
 }
 
-ProgramFigures::Reading ProgramFigures::MeasureBare(const char* arguments)
+ProgramFigures::Reading ProgramFigures::MeasureBare(const char* arguments, int rounds)
 {
     Samples start;
     Samples memory;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         WatchedProcess bare;
         if (!bare.Start(bareDialog_, arguments))
             return Reading();
@@ -50,7 +50,7 @@ ProgramFigures::Reading ProgramFigures::MeasureBare(const char* arguments)
 const ProgramFigures::Reading& ProgramFigures::Bare()
 {
     if (!bare_.Valid())
-        bare_ = MeasureBare("");
+        bare_ = MeasureBare("", kRounds);
     return bare_;
 }
 
@@ -58,7 +58,7 @@ void ProgramFigures::CheckMemoryReading()
 {
     const char* name = "memory reading sees a 16 MB allocation of the bare dialog";
     const Reading& plain = Bare();
-    const Reading ballast = MeasureBare(("/alloc:" + std::to_string(kBallastMb)).c_str());
+    const Reading ballast = MeasureBare(("/alloc:" + std::to_string(kBallastMb)).c_str(), kRounds);
     if (!plain.Valid() || !ballast.Valid()) {
         FigureRecord::PrintMissing(name, "private bytes not readable");
         return;
@@ -72,9 +72,16 @@ void ProgramFigures::ConsoleStartAndMemory()
     const char* startName = "console start to main window visible (services, 3 plug-ins) vs bare dialog";
     const char* memoryName = "private memory after start: console with plug-ins vs bare dialog";
     const std::string console = programFolder_ + "tolvane.exe";
+    // A round of the bare dialog before each round of the console, so a load
+    // that comes and goes on the machine weighs on both sides alike.
+    Samples bareStart;
     Samples start;
     Samples memory;
     for (int round = 0; round < kRounds; ++round) {
+        const Reading bare = MeasureBare("", 1);
+        if (!bare.Valid())
+            break;
+        bareStart.Add(bare.startMs.Median());
         WatchedProcess process;
         if (!process.Start(console, ""))
             break;
@@ -93,12 +100,12 @@ void ProgramFigures::ConsoleStartAndMemory()
     // The console starts the news popup; the popup's own figure needs it gone.
     EndProcessesNamed("pellow.exe");
     const Reading& bare = Bare();
-    if (start.Empty() || !bare.Valid()) {
-        FigureRecord::PrintMissing(startName, "the console showed no main window");
-        FigureRecord::PrintMissing(memoryName, "the console showed no main window");
+    if (start.Count() < static_cast<size_t>(kRounds) || !bare.Valid()) {
+        FigureRecord::PrintMissing(startName, "the console or the bare dialog showed no main window");
+        FigureRecord::PrintMissing(memoryName, "the console or the bare dialog showed no main window");
         return;
     }
-    FigureRecord::Print(startName, start, bare.startMs, "ms", "ratio<=1.3");
+    FigureRecord::Print(startName, start, bareStart, "ms", "ratio<=1.3");
     FigureRecord::Print(memoryName, memory, bare.privateMb, "MB", "ratio<=1.5");
 }
 

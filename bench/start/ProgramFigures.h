@@ -32,7 +32,7 @@ public:
 private:
     // Median of rounds of the bare dialog, measured once and kept.
     const Reading& Bare();
-    Reading MeasureBare(const char* arguments);
+    Reading MeasureBare(const char* arguments, int rounds);
     void EndProcessesNamed(const char* exe) const;
 
     std::string programFolder_;

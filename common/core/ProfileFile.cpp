@@ -305,6 +305,26 @@ const char* FindLineEnd(const char* text, size_t size)
     return nullptr;
 }
 
+// Number of '\n' in text, a machine word at a time: each byte's high bit is
+// set exactly where the byte is '\n', and the bits are then summed.
+size_t CountLineEnds(const char* text, size_t size)
+{
+    const size_t ones = static_cast<size_t>(-1) / 0xFF;
+    const size_t lows = ones * 0x7F;
+    const size_t newlines = ones * '\n';
+    size_t count = 0;
+    size_t at = 0;
+    for (; size - at >= sizeof(size_t); at += sizeof(size_t)) {
+        size_t word;
+        std::memcpy(&word, text + at, sizeof word);
+        word ^= newlines;
+        const size_t zeroHighs = ~(((word & lows) + lows) | word | lows);
+        count += ((zeroHighs >> 7) * ones) >> (8 * (sizeof(size_t) - 1));
+    }
+    for (; at < size; ++at) count += text[at] == '\n';
+    return count;
+}
+
 // Text of one record as a file saves it: every "\n" as CR LF. A record of the
 // file's bytes already holds CR LF where the file had it.
 void AppendEncoded(const char* text, size_t size, bool fromFile, std::string* bytes)
@@ -454,7 +474,10 @@ void ProfileFile::Impl::Split()
 {
     const char* text = bytes.data.get();
     const size_t size = bytes.size;
-    lines.reserve(size / 32 + 2);
+    // One record per line, and one for a last line without its end: the
+    // records are not moved while they are made. Only lines longer than a
+    // record make more.
+    lines.reserve(CountLineEnds(text, size) + 1);
     size_t position = 0;
     while (position < size) {
         const char* lineEnd = FindLineEnd(text + position, size - position);

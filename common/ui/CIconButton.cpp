@@ -1,5 +1,7 @@
 #include "HoverTracker.h"
 #include "CIconButton.h"
+#include <memory>
+#include <new>
 #include "CDC.h"
 #include "CPen.h"
 #include "BackgroundRequest.h"
@@ -157,26 +159,32 @@ HICON CIconButton::CreateGrayIcon(HICON icon)
                            description.bmBitsPixel, nullptr)) {
         return nullptr;
     }
-    {
-        CDC source;
-        CDC target;
-        if (!source.CreateCompatibleDC(nullptr) || !target.CreateCompatibleDC(nullptr)) return nullptr;
-        source.SelectObject(color);
-        target.SelectObject(gray);
-        for (int y = 0; y < description.bmHeight; ++y) {
-            for (int x = 0; x < description.bmWidth; ++x) {
-                COLORREF pixel = GetPixel(source, x, y);
-                if ((pixel & 0xFFFFFF) == 0) {
-                    SetPixel(target, x, y, RGB(0, 0, 0));
-                    continue;
-                }
-                // 0.299 R + 0.587 G + 0.114 B, truncated; integer arithmetic keeps
-                // exact values such as white at 255.
-                int level = (299 * GetRValue(pixel) + 587 * GetGValue(pixel) + 114 * GetBValue(pixel)) / 1000;
-                SetPixel(target, x, y, RGB(level, level, level));
-            }
-        }
-    }  // the bitmaps leave the contexts here
+    // All pixels in one read and one write as 32-bit values: a call per pixel
+    // costs far more than the arithmetic. Rows keep the bitmap's own order,
+    // which the per-pixel rule does not care about.
+    BITMAPINFO layout = {};
+    layout.bmiHeader.biSize = sizeof(layout.bmiHeader);
+    layout.bmiHeader.biWidth = description.bmWidth;
+    layout.bmiHeader.biHeight = description.bmHeight;
+    layout.bmiHeader.biPlanes = 1;
+    layout.bmiHeader.biBitCount = 32;
+    layout.bmiHeader.biCompression = BI_RGB;
+    const size_t count = static_cast<size_t>(description.bmWidth) * static_cast<size_t>(description.bmHeight);
+    std::unique_ptr<DWORD[]> pixels(new (std::nothrow) DWORD[count]);
+    CDC dc;
+    if (!pixels || !dc.CreateCompatibleDC(nullptr)) return nullptr;
+    const UINT rows = static_cast<UINT>(description.bmHeight);
+    if (GetDIBits(dc, color, 0, rows, pixels.get(), &layout, DIB_RGB_COLORS) != static_cast<int>(rows)) return nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        // Blue in the low byte. Black stays black; any other colour becomes
+        // 0.299 R + 0.587 G + 0.114 B, truncated: integer arithmetic keeps
+        // exact values such as white at 255. The fourth byte is cleared, as
+        // a pixel written by colour has none.
+        const DWORD pixel = pixels[i] & 0xFFFFFF;
+        const DWORD level = (299 * ((pixel >> 16) & 0xFF) + 587 * ((pixel >> 8) & 0xFF) + 114 * (pixel & 0xFF)) / 1000;
+        pixels[i] = level * 0x010101;
+    }
+    if (SetDIBits(dc, gray, 0, rows, pixels.get(), &layout, DIB_RGB_COLORS) != static_cast<int>(rows)) return nullptr;
     ICONINFO grayInfo = {TRUE, info.xHotspot, info.yHotspot, mask, gray};
     return CreateIconIndirect(&grayInfo);
 }
