@@ -132,9 +132,11 @@ BOOL CConsoleDlg::OnInitDialog()
     }
     TraceStartStep("services answered");
     SetUpFrame();
+    TraceStartStep("frame set up");
     LoadPlugins();
     TraceStartStep("plug-ins loaded");
     CreateTrayIcon(WM_TRAY_NOTIFY);
+    TraceStartStep("tray icon made");
     hidden_ = ReadSetting("AutoMin");
     StartNewsPopupUnlessFirstTime();
     SetTimer(kShowTimer, kShowTimerPeriod);

@@ -121,8 +121,10 @@ const StartStep kStartSteps[] = {
     {"modules loaded", "console start, part: load of the modules (creation to runtime start)"},
     {"main window initialising", "console start, part: settings, texts, main dialog made"},
     {"services answered", "console start, part: service wait"},
-    {"plug-ins loaded", "console start, part: frame and plug-in loading"},
-    {"first paint", "console start, part: tray icon and show, to first paint"},
+    {"frame set up", "console start, part: frame (picture, colours, caption buttons, help panel)"},
+    {"plug-ins loaded", "console start, part: plug-in loading (libraries, pages, tabs, first selection)"},
+    {"tray icon made", "console start, part: tray icon"},
+    {"first paint", "console start, part: news popup timer and show, to first paint"},
 };
 const int kStartStepCount = sizeof(kStartSteps) / sizeof(kStartSteps[0]);
 
