@@ -10,14 +10,28 @@
 namespace {
 
 // The popup menu window a tracked menu shows.
-HWND OpenMenu(DWORD processId)
+HWND OpenMenu(DWORD processId, DWORD timeout = 10000)
 {
     HWND menu = nullptr;
-    WindowProbe::WaitUntil([&] {
-        menu = WindowProbe::FindTopLevel(processId, "#32768");
-        return menu && IsWindowVisible(menu);
-    });
+    WindowProbe::WaitUntil(
+        [&] {
+            menu = WindowProbe::FindTopLevel(processId, "#32768");
+            return menu && IsWindowVisible(menu);
+        },
+        timeout);
     return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// A right click on the icon, as the shell reports it, and the menu it opens.
+// Under Wine a late activation from the step before can cancel a menu at
+// once; the click is then given again, up to three times.
+HWND RightClickMenu(HWND tray, DWORD processId)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
+        if (HWND menu = OpenMenu(processId, 4000)) return menu;
+    }
+    return nullptr;
 }
 
 LRESULT Notify(HWND tray, UINT message, WPARAM id, UINT mouse)
@@ -64,25 +78,25 @@ protected:
 
 TEST_F(Tray, RightClickShowsTheMenuInItsOrderWithTheSettingsTexts)
 {
+    const DWORD console = install.Console().Id();
     // By keys: Hide is second, and its text comes from "LangSupport".
-    PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
-    HWND menu = OpenMenu(install.Console().Id());
+    HWND menu = RightClickMenu(tray, console);
     ASSERT_NE(nullptr, menu);
     PostMessageA(menu, WM_CHAR, 'h', 0);
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(main); }));
     EXPECT_TRUE(IsIconic(main));
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(menu); }));
 
     // Down once is Reveal (Show).
-    PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
-    menu = OpenMenu(install.Console().Id());
+    menu = RightClickMenu(tray, console);
     ASSERT_NE(nullptr, menu);
     PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return IsWindowVisible(main) && !IsIconic(main); }));
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(menu); }));
 
     // Down three times passes the separator and reaches Quit (Exit): the exit question.
-    PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
-    menu = OpenMenu(install.Console().Id());
+    menu = RightClickMenu(tray, console);
     ASSERT_NE(nullptr, menu);
     for (int i = 0; i < 3; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
@@ -103,8 +117,7 @@ TEST_F(Tray, WithTheMenuOffARightClickOnlyBringsTheWindowForward)
     ASSERT_EQ(1, install.Signal(10, 2));
     EXPECT_EQ(0, Notify(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP));
     ASSERT_EQ(1, install.Signal(10, 1));
-    PostMessageA(tray, ConsoleInstall::kTrayNotify, ConsoleInstall::kTrayId, WM_RBUTTONUP);
-    HWND menu = OpenMenu(install.Console().Id());
+    HWND menu = RightClickMenu(tray, install.Console().Id());
     ASSERT_NE(nullptr, menu);
     PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(WindowProbe::WaitUntil([&] { return !IsWindowVisible(menu); }));
