@@ -57,7 +57,9 @@ session_start
 
 run_bench() {
   echo "bench: $*" >&2
-  "$WINE_LOADER" "$@" </dev/null | grep -E '^(figure|note)\|' >> "$records" || true
+  # Windows programs end their lines with CR LF; a CR left in the last field would
+  # send the table's cursor back to the start of the line.
+  "$WINE_LOADER" "$@" </dev/null | tr -d '\r' | grep -E '^(figure|note)\|' >> "$records" || true
 }
 
 run_bench "$bin/profile_bench.exe"
@@ -124,8 +126,13 @@ $1 == "note" { notes[++n] = $2; next }
 $1 == "figure" {
   name = $2; ours = $3; ref = $4; unit = $5; goal = $6; oursSpread = $7; refSpread = $8
   if (ours == "-") { printf "%-84s %22s %22s %9s  %-12s %s\n", name, "-", "-", "-", "-", "not measured: " goal; next }
-  ratio = "-"
-  if (ref != "-" && ref + 0 != 0) ratio = sprintf("%.3f", ours / ref)
+  # The goal is judged on the exact ratio; the shown one keeps three significant
+  # figures of a small ratio, so 0.0054 is not shown as 0.005 beside a goal of 0.005.
+  ratio = "-"; ratioText = "-"
+  if (ref != "-" && ref + 0 != 0) {
+    ratio = ours / ref
+    ratioText = sprintf(ratio < 0.1 ? "%.3g" : "%.3f", ratio)
+  }
   result = "-"
   if (match(goal, /^(ratio|value)(<=|>=|<|>)/)) {
     kind = substr(goal, 1, 5); rest = substr(goal, 6)
@@ -135,7 +142,7 @@ $1 == "figure" {
     result = (value == "-") ? "no reference" : (met(kind, op, bound, value + 0) ? "met" : "MISSED")
     goal = kind " " op " " bound
   }
-  printf "%-84s %22s %22s %9s  %-12s %s\n", name, shown(ours, unit, oursSpread), (ref == "-") ? "-" : shown(ref, unit, refSpread), ratio, goal, result
+  printf "%-84s %22s %22s %9s  %-12s %s\n", name, shown(ours, unit, oursSpread), (ref == "-") ? "-" : shown(ref, unit, refSpread), ratioText, goal, result
 }
 END { for (i = 1; i <= n; ++i) print "note: " notes[i] }
 ' "$records"
