@@ -156,6 +156,26 @@ bool IsStringFormat(const char* format)
     return last == 's' || last == 'S';
 }
 
+// "%d" is the format the programs read most, and sscanf is slow where they run
+// (about 0.7 us a call under Wine). A plain decimal of up to nine digits cannot
+// overflow, and for it this gives what sscanf gives; false for anything else,
+// which goes to sscanf. A value never starts with a blank: the line form drops them.
+bool ScanShortDecimal(const char* value, int* number)
+{
+    const char* at = value;
+    const bool negative = *at == '-';
+    if (*at == '-' || *at == '+') ++at;
+    int result = 0;
+    int digits = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        if (++digits > 9) return false;
+        result = result * 10 + (*at - '0');
+    }
+    if (digits == 0) return false;
+    *number = negative ? -result : result;
+    return true;
+}
+
 // GetValue's last step: strings are copied without their quotes and cut to the
 // buffer; anything else goes through sscanf with a format checked to write one
 // value that fits the buffer. value is terminated at size.
@@ -178,6 +198,11 @@ int ConvertValue(const char* value, size_t size, void* output, size_t outputSize
 
     size_t bytes = 0;
     if (!FormatCheck::SingleScanConversion(format, &bytes) || bytes > outputSize) return -2;
+    int number = 0;
+    if (std::strcmp(format, "%d") == 0 && ScanShortDecimal(value, &number)) {
+        std::memcpy(output, &number, sizeof number);
+        return 1;
+    }
     // sscanf writes into an aligned scratch value first, so the caller's buffer
     // is touched only by a conversion that succeeded.
     union {

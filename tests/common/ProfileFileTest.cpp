@@ -183,6 +183,54 @@ TEST_F(ProfileFileTest, NumberReadsUseScanfAndKeepTheDefaultOnFailure)
     EXPECT_EQ(std::string("ab-"), std::string(letters, 3));
 }
 
+// "%d" has a quicker road than sscanf for short decimals; both roads must give
+// what sscanf gives, on each side of the nine-digit bound.
+TEST_F(ProfileFileTest, DecimalReadsGiveWhatScanfGives)
+{
+    const int kDefault = -99;
+    struct {
+        const char* text;
+        int expected;  // unused where the platform's sscanf decides an overflow
+        bool overflow;
+    } cases[] = {
+        {"0", 0, false},
+        {"-0", 0, false},
+        {"+8", 8, false},
+        {"-7", -7, false},
+        {"007", 7, false},
+        {"123456789", 123456789, false},
+        {"-987654321", -987654321, false},
+        {"1234567890", 1234567890, false},
+        {"2147483647", 2147483647, false},
+        {"-2147483648", -2147483647 - 1, false},
+        {"0000000000042", 42, false},
+        {"12abc", 12, false},
+        {"3;4", 3, false},
+        {"0x1f", 0, false},
+        {"-", kDefault, false},
+        {"+", kDefault, false},
+        {"+-1", kDefault, false},
+        {"--1", kDefault, false},
+        {"abc", kDefault, false},
+        {"\"5\"", kDefault, false},
+        {"[5", kDefault, false},
+        {"99999999999999999999", 0, true},
+        {"-99999999999999999999", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ProfilePtr profile = LoadBytes(Crlf({"[S]", (std::string("K=") + c.text).c_str()}));
+        int value = kDefault;
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "K", &value, sizeof value, "%d"));
+        int expected = c.expected;
+        if (c.overflow) {
+            expected = kDefault;
+            std::sscanf(c.text, "%d", &expected);
+        }
+        EXPECT_EQ(expected, value);
+    }
+}
+
 TEST_F(ProfileFileTest, BufferCapacityIsNeverExceeded)
 {
     const std::string longValue(1000, 'v');

@@ -12,7 +12,8 @@
 //   reached (after references) and entries whose references lead there, which
 //   all read one new value, and entries of a section the write created;
 // - a refused write changes nothing;
-// - the saved file loads again with the same values.
+// - the saved file loads again with the same values;
+// - a "%d" read gives what sscanf gives for the value.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -138,6 +139,26 @@ void ReadInEveryFormat(const ProfileFile* profile, const Entry& entry, const std
     }
 }
 
+// "%d" has a quicker road than sscanf; it must read what sscanf reads from the
+// value. "%c" gives the value's first character as it stands, which tells a
+// quoted value, whose quotes "%s" drops, apart.
+void CheckDecimalRead(const ProfileFile* profile, const Entry& entry, const Reading& text)
+{
+    if (text.result != 1) return;
+    char first = '\0';
+    ProfileFile::GetValue(profile, entry.first.c_str(), entry.second.c_str(), &first, 1, "%c", true);
+    if (first == '"') return;
+    int expected = -99;
+    int read = -99;
+    std::sscanf(text.text.c_str(), "%d", &expected);
+    ProfileFile::GetValue(profile, entry.first.c_str(), entry.second.c_str(), &read, sizeof read, "%d", true);
+    if (read != expected) {
+        std::fprintf(stderr, "[%s] %s: \"%s\" read as %d, sscanf reads %d\n", entry.first.c_str(),
+                     entry.second.c_str(), text.text.c_str(), read, expected);
+        std::abort();
+    }
+}
+
 [[noreturn]] void Fail(const char* what, const Entry& entry, const Reading& before, const Reading& after)
 {
     std::fprintf(stderr, "%s: [%s] %s: %d \"%s\" became %d \"%s\"\n", what, entry.first.c_str(),
@@ -213,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const std::string& key : keys) entries.emplace_back(section, key);
     }
     const Readings before = ReadAll(profile.get(), entries);
+    for (const auto& reading : before) CheckDecimalRead(profile.get(), reading.first, reading.second);
     for (const Entry& entry : entries) Read(profile.get(), entry, false);
     const uint32_t hash = Hash(data, size);
     ReadInEveryFormat(profile.get(), entries[hash % entries.size()], file);
