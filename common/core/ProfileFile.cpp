@@ -581,7 +581,8 @@ void ProfileFile::Impl::ForEachKey(size_t section, const Name& key, LineForm* fo
 // references that comes back on itself. A reference's names are copied into
 // the two buffers (kMaxLine + 1 bytes each), which place may then point to.
 // A cycle is found with one remembered entry whose distance doubles (Brent),
-// so a long chain costs one lookup per step and no memory.
+// so a long chain costs one lookup per step and no memory. When a first-pick
+// walk answers 0 with a line, form holds that line.
 int ProfileFile::Impl::Walk(Name section, Name key, bool followReferences, Pick pick,
                             LineForm* form, char* sectionBuffer, char* keyBuffer, Place* place)
 {
@@ -688,7 +689,7 @@ int ProfileFile::Impl::Get(const char* section, const char* key, void* output, s
     if (walked != 0) return walked;
     if (place.section == kNone) return -1;
     if (place.line == kNone) return -2;
-    ParseLine(place.line, &form);
+    // form holds place.line (see Walk).
     return ConvertValue(form.value, form.valueSize, output, outputSize, format);
 }
 
