@@ -1,108 +1,163 @@
-// The inside-folder check on texts alone; short names are mapped by a fixed
-// table standing in for the file system.
+// The inside-folder check on texts alone; stored names come from a fixed table
+// standing in for the file system.
 #include <gtest/gtest.h>
 #include <string>
+#include "CodePageText.h"
 #include "PathInside.h"
+#include "PathInsideCases.h"
 
 namespace {
 
-// What the file system would answer for the two folders that have short names here.
-std::string FakeLongForm(const std::string& path)
+typedef PathInside::Text Text;
+
+const char kLong[] = "C:\\Program Files\\Haldrex";
+const char kShort[] = "C:\\PROGRA~1\\HALDREX";
+const char kParent[] = "C:\\Program Files";
+const char kShortParent[] = "C:\\PROGRA~1";
+
+Text Units(const std::string& bytes)
 {
-    const struct {
-        const char* shortForm;
-        const char* longForm;
-    } names[] = {
-        {"C:\\PROGRA~1\\HALDREX", "C:\\Program Files\\Haldrex"},
-        {"C:\\PROGRA~1", "C:\\Program Files"},
-    };
-    for (const auto& name : names) {
-        const std::string shortForm = name.shortForm;
-        if (path.compare(0, shortForm.size(), shortForm) == 0 &&
-            (path.size() == shortForm.size() || path[shortForm.size()] == '\\'))
-            return name.longForm + path.substr(shortForm.size());
-    }
-    return path;
+    Text text;
+    for (char byte : bytes)
+        text += static_cast<char16_t>(static_cast<unsigned char>(byte));
+    return text;
 }
 
-TEST(PathInside, DecidesOnCanonicalLongFormsByWholeNames)
+Text Upper(Text text)
+{
+    for (char16_t& unit : text)
+        unit = PathInside::UpcaseTable(unit);
+    return text;
+}
+
+// What the file system stores for the entries that exist here: the two
+// folders with short names, and one whose stored name is given below.
+Text g_stored;
+
+bool FakeStoredName(const Text& path, Text* name)
+{
+    const struct {
+        Text path;
+        Text name;
+    } entries[] = {
+        {u"C:\\PROGRA~1", u"Program Files"},
+        {u"C:\\Program Files", u"Program Files"},
+        {u"C:\\PROGRA~1\\HALDREX", u"Haldrex"},
+        {u"C:\\Program Files\\HALDREX", u"Haldrex"},
+        {u"C:\\Program Files\\Haldrex", u"Haldrex"},
+        {u"C:\\Haldrex", u"Haldrex"},
+        {u"C:\\Haldrex\\LIAR~1", g_stored},
+    };
+    for (const auto& entry : entries) {
+        if (Upper(entry.path) == Upper(path)) {
+            *name = entry.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Expand(const char* path)
+{
+    return ExpandPathInsidePlaceholder(path, kLong, kShort, kParent, kShortParent);
+}
+
+// Each byte one character, as in Windows-1252; letters fold as on NT.
+TEST(PathInside, TableOfNamesInASingleByteCodePage)
+{
+    PathInside::FileSystem fileSystem;
+    fileSystem.storedName = &FakeStoredName;
+    for (const PathInsideCase& c : kPathInsideCases) {
+        const std::string path = Expand(c.path), folder = Expand(c.folder);
+        EXPECT_EQ(c.inside, PathInside::Check(Units(path), Units(folder), &fileSystem)) << path << " in " << folder;
+    }
+}
+
+// Walked by characters of code page 932 as on Windows 9x: only ASCII letters
+// fold, and a trail byte is part of its character.
+TEST(PathInside, TableOfNamesWalkedByCharactersOfCodePage932)
+{
+    PathInside::FileSystem fileSystem;
+    fileSystem.storedName = &FakeStoredName;
+    fileSystem.upcase = &PathInside::UpcaseAscii;
+    for (const PathInsideCase& c : kPathInsideCases) {
+        const std::string path = Expand(c.path), folder = Expand(c.folder);
+        Text pathText, folderText;
+        const bool decoded = CodePageText::Decode(path, &CodePageText::IsLeadByte932, &pathText) &&
+                             CodePageText::Decode(folder, &CodePageText::IsLeadByte932, &folderText);
+        EXPECT_EQ(c.inside932, decoded && PathInside::Check(pathText, folderText, &fileSystem))
+            << path << " in " << folder;
+    }
+}
+
+// Names only UTF-16 can hold, compared with the built-in case rule.
+TEST(PathInside, TableOfWideNames)
 {
     struct Case {
-        const char* path;
-        const char* folder;
+        const char16_t* path;
+        const char16_t* folder;
         bool inside;
     };
     const Case cases[] = {
-        // Inside, at any depth; the folder with or without its backslash.
-        {"C:\\Program Files\\Haldrex\\tolvane.exe", "C:\\Program Files\\Haldrex", true},
-        {"C:\\Program Files\\Haldrex\\plugins\\scan.dll", "C:\\Program Files\\Haldrex\\", true},
-        {"C:\\x.exe", "C:\\", true},
-        // Outside: elsewhere, the folder itself, another drive.
-        {"C:\\elsewhere\\x.exe", "C:\\Program Files\\Haldrex", false},
-        {"C:\\Program Files\\Haldrex", "C:\\Program Files\\Haldrex", false},
-        {"C:\\Program Files\\Haldrex\\", "C:\\Program Files\\Haldrex", false},
-        {"D:\\Program Files\\Haldrex\\x.exe", "C:\\Program Files\\Haldrex", false},
-        // A sibling whose name starts like the folder's.
-        {"C:\\Haldrex2\\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex.old\\x.exe", "C:\\Haldrex", false},
-        // ".." that climbs out, and ".." that climbs back in; ".", "/" and doubled separators.
-        {"C:\\Haldrex\\..\\elsewhere\\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\sub\\..\\..\\Haldrex2\\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\..\\Haldrex\\x.exe", "C:\\Haldrex", true},
-        {"C:\\elsewhere\\..\\Haldrex\\sub\\.\\x.exe", "C:\\Haldrex", true},
-        {"C:/Haldrex//sub/x.exe", "C:\\Haldrex", true},
-        {"C:\\Haldrex\\x.exe", "C:\\elsewhere\\..\\Haldrex", true},
-        {"C:\\Haldrex\\..", "C:\\", false},
-        // ".." above the root is not followed.
-        {"C:\\..\\Haldrex\\x.exe", "C:\\Haldrex", false},
-        // Letter case.
-        {"c:\\program files\\HALDREX\\TOLVANE.EXE", "C:\\Program Files\\Haldrex", true},
-        {"C:\\PROGRAM FILES\\haldrex2\\x.exe", "c:\\program files\\haldrex", false},
-        // Short and long forms, either side.
-        {"C:\\PROGRA~1\\HALDREX\\TOLVANE.EXE", "C:\\Program Files\\Haldrex", true},
-        {"C:\\Program Files\\Haldrex\\tolvane.exe", "C:\\PROGRA~1\\HALDREX", true},
-        {"C:\\PROGRA~1\\elsewhere\\x.exe", "C:\\PROGRA~1\\HALDREX", false},
-        {"C:\\PROGRA~1\\HALDREX\\..\\..\\x.exe", "C:\\Program Files", false},
-        // UNC: only inside a UNC folder, on the same server and share.
-        {"\\\\server\\share\\Haldrex\\x.exe", "C:\\Haldrex", false},
-        {"\\\\server\\share\\Haldrex\\x.exe", "\\\\server\\share\\Haldrex", true},
-        {"\\\\SERVER\\Share\\haldrex\\x.exe", "\\\\server\\share\\Haldrex", true},
-        {"\\\\server\\other\\Haldrex\\x.exe", "\\\\server\\share\\Haldrex", false},
-        {"\\\\server\\share\\..\\other\\x.exe", "\\\\server\\share", false},
-        {"C:\\Haldrex\\x.exe", "\\\\server\\share\\Haldrex", false},
-        // Device namespace and native forms.
-        {"\\\\?\\C:\\Haldrex\\x.exe", "C:\\Haldrex", false},
-        {"\\\\.\\C:\\Haldrex\\x.exe", "C:\\Haldrex", false},
-        {"\\\\?\\C:\\Haldrex\\x.exe", "\\\\server\\share", false},
-        {"\\\\.\\pipe\\x", "\\\\server\\share", false},
-        {"\\??\\C:\\Haldrex\\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\x.exe", "\\\\?\\C:\\Haldrex", false},
-        // Device names, with an extension or blanks too.
-        {"C:\\Haldrex\\nul", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\CON.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\com1 .txt", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\lpt9", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\conin$", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\com10.exe", "C:\\Haldrex", true},
-        {"C:\\Haldrex\\console.exe", "C:\\Haldrex", true},
-        // Alternate streams: a colon after the drive.
-        {"C:\\Haldrex\\x.exe:hidden", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\x.exe::$DATA", "C:\\Haldrex", false},
-        {"C:\\Haldrex:stream\\x.exe", "C:\\", false},
-        // Names Windows would read otherwise: trailing dots and blanks, wildcards.
-        {"C:\\Haldrex.\\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex \\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\...\\x.exe", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\*.exe", "C:\\Haldrex", false},
-        // Relative, drive-relative and rooted paths, and nothing at all.
-        {"Haldrex\\x.exe", "Haldrex", false},
-        {"C:Haldrex\\x.exe", "C:\\", false},
-        {"\\Haldrex\\x.exe", "C:\\Haldrex", false},
-        {"", "C:\\Haldrex", false},
-        {"C:\\Haldrex\\x.exe", "", false},
+        // Capitals and small letters of several scripts are one name.
+        {u"C:\\\u0425\u0430\u043B\u044C\\x.exe", u"C:\\\u0445\u0410\u041B\u042C", true},
+        {u"C:\\\u03B1\u03C9\\x.exe", u"C:\\\u0391\u03A9", true},
+        {u"C:\\\u0107\u0142\u017E\u00FF\\x.exe", u"C:\\\u0106\u0141\u017D\u0178", true},
+        {u"C:\\\u0451\\x.exe", u"C:\\\u0401", true},
+        {u"C:\\\uFF48\uFF41\uFF4C\\x.exe", u"C:\\\uFF28\uFF21\uFF2C", true},
+        // Letters that only look alike are not: Cyrillic a against Latin a,
+        // full-width against ASCII, dotless i and long s against I and S.
+        {u"C:\\H\u0430ldrex\\x.exe", u"C:\\Haldrex", false},
+        {u"C:\\\uFF28aldrex\\x.exe", u"C:\\Haldrex", false},
+        {u"C:\\\u0131\\x.exe", u"C:\\I", false},
+        {u"C:\\\u017F\\x.exe", u"C:\\S", false},
+        {u"C:\\\u00DF\\x.exe", u"C:\\SS", false},
+        // A full-width backslash is a character of the name, not a separator.
+        {u"C:\\Haldrex\uFF3C..\\x.exe", u"C:\\Haldrex", false},
+        {u"C:\\Haldrex\\\uFF3Cx\\x.exe", u"C:\\Haldrex", true},
+        // The superscript digits make device names as plain digits do.
+        {u"C:\\Haldrex\\COM\u00B9", u"C:\\Haldrex", false},
+        {u"C:\\Haldrex\\lpt\u00B2.txt", u"C:\\Haldrex", false},
+        {u"C:\\Haldrex\\Com\u00B3 ", u"C:\\Haldrex", false},
+        {u"C:\\Haldrex\\COM\u2074", u"C:\\Haldrex", true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.inside, PathInside::Check(c.path, c.folder, &FakeLongForm)) << c.path << " in " << c.folder;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.inside, PathInside::Check(Text(c.path), Text(c.folder), nullptr))
+            << std::u16string(c.path).size() << " units, case " << (&c - cases);
+    }
+}
+
+// The form to act on is the canonical one with the names the file system stores.
+TEST(PathInside, CheckedFormIsCanonicalWithStoredNames)
+{
+    PathInside::FileSystem fileSystem;
+    fileSystem.storedName = &FakeStoredName;
+    Text checked = u"untouched";
+    ASSERT_TRUE(PathInside::Check(u"c:/progra~1\\.\\haldrex\\sub\\..\\TOLVANE.EXE", u"C:\\Program Files\\Haldrex",
+                                  &fileSystem, &checked));
+    EXPECT_EQ(u"C:\\Program Files\\Haldrex\\TOLVANE.EXE", checked);
+
+    checked = u"untouched";
+    EXPECT_FALSE(PathInside::Check(u"C:\\elsewhere\\x.exe", u"C:\\Program Files\\Haldrex", &fileSystem, &checked));
+    EXPECT_EQ(u"untouched", checked);
+}
+
+// A stored name is no plain name when it would read as another path: the file
+// system's answer is checked like the given text.
+TEST(PathInside, StoredNamesThatAreNoPlainNamesAreRefused)
+{
+    PathInside::FileSystem fileSystem;
+    fileSystem.storedName = &FakeStoredName;
+    const Text refused[] = {u"..", u".", u"a\\..\\..\\b", u"x/y", u"nul", u"x.exe:s", u"x ", u"*", u""};
+    for (const Text& stored : refused) {
+        g_stored = stored;
+        EXPECT_FALSE(PathInside::Check(u"C:\\Haldrex\\LIAR~1\\x.exe", u"C:\\Haldrex", &fileSystem))
+            << stored.size() << " units";
+    }
+    g_stored = u"liar folder";
+    Text checked;
+    EXPECT_TRUE(PathInside::Check(u"C:\\Haldrex\\LIAR~1\\x.exe", u"C:\\Haldrex", &fileSystem, &checked));
+    EXPECT_EQ(u"C:\\Haldrex\\liar folder\\x.exe", checked);
 }
 
 TEST(PathInside, CanonicalTextOfAcceptedPaths)
@@ -138,6 +193,35 @@ TEST(PathInside, AnyOfTheFolders)
     EXPECT_TRUE(PathInside::CheckAny("C:\\Haldrex\\tolvane.exe", folders, nullptr));
     EXPECT_FALSE(PathInside::CheckAny("D:\\Products\\svc.exe", folders, nullptr));
     EXPECT_FALSE(PathInside::CheckAny("C:\\Haldrex\\tolvane.exe", {}, nullptr));
+}
+
+TEST(CodePageText, DoubleByteCharactersStayWhole)
+{
+    struct Case {
+        const char* bytes;
+        bool valid;
+        const char16_t* characters;
+    };
+    const Case cases[] = {
+        {"a\\b", true, u"a\\b"},
+        {"\x95\x5C\\", true, u"\x955C\\"},
+        {"\x83\x41" "A", true, u"\x8341" "A"},
+        {"\xB9\xE0\x40", true, u"\x00B9\xE040"},
+        {"x\x83", false, nullptr},
+        {"\x81", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Text characters = u"untouched";
+        EXPECT_EQ(c.valid, CodePageText::Decode(c.bytes, &CodePageText::IsLeadByte932, &characters)) << c.bytes;
+        if (c.valid) {
+            EXPECT_EQ(Text(c.characters), characters) << c.bytes;
+            EXPECT_EQ(std::string(c.bytes), CodePageText::Encode(characters)) << c.bytes;
+        }
+    }
+    Text characters;
+    EXPECT_FALSE(CodePageText::Decode(std::string("a\0b", 3), nullptr, &characters));
+    ASSERT_TRUE(CodePageText::Decode("\x95\x5C", nullptr, &characters));
+    EXPECT_EQ(u"\x0095\\", characters);
 }
 
 }  // namespace
