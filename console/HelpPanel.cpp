@@ -11,6 +11,7 @@
 #include <LangStrings.h>
 #include <PathJoin.h>
 #include <ProgramLauncher.h>
+#include <SystemPathCheck.h>
 #include <TraceLog.h>
 #include "resource.h"
 
@@ -177,6 +178,15 @@ bool HelpPanel::ReadSetting(const char* key, char* value, size_t size) const
     return ProfileFile::GetValue(settings_, "Settings", key, value, size, "%s") == 1;
 }
 
+bool HelpPanel::HelpFileInside(const std::string& path, std::string* checked) const
+{
+    // The settings may lead anywhere ("..", a full path, a device): only a file
+    // of the program folder is opened, by the form that was checked.
+    if (SystemPathCheck::Inside(path, {programFolder_}, checked)) return true;
+    TraceLog::Write("TOLVANE: help file %s is outside the program folder, not opened", path.c_str());
+    return false;
+}
+
 void HelpPanel::MoreHelp() const
 {
     if (!settings_ || !help_ || shown_.pageCount < 1) return;
@@ -188,10 +198,11 @@ void HelpPanel::MoreHelp() const
     }
     if (ProfileFile::GetValue(help_.get(), "Help_Links", shown_.name, topic, sizeof(topic), "%s") != 1) return;
 
+    std::string helpPath;
+    if (!HelpFileInside(programFolder_ + helpDir + "\\" + helpFile, &helpPath)) return;
     // A cut address would open another document: too long, nothing starts.
     char commandLine[kCommandLineSize];
-    const int length = snprintf(commandLine, sizeof(commandLine), "hh.exe its:%s%s\\%s::/%s", programFolder_.c_str(),
-                                helpDir, helpFile, topic);
+    const int length = snprintf(commandLine, sizeof(commandLine), "hh.exe its:%s::/%s", helpPath.c_str(), topic);
     if (length < 0 || length >= static_cast<int>(sizeof(commandLine))) return;
     // The viewer of the Windows folder, by its full path: an "hh.exe" in the
     // current folder or on the search path is never started instead.
@@ -210,8 +221,9 @@ void HelpPanel::OpenHelpFile() const
     char helpFile[kNameSize] = "";
     if (!ReadSetting("HelpDir", helpDir, sizeof(helpDir))) lstrcpynA(helpDir, kDefaultHelpDir, sizeof(helpDir));
     if (!ReadSetting("HelpFile", helpFile, sizeof(helpFile))) lstrcpynA(helpFile, kDefaultHelpFile, sizeof(helpFile));
-    const std::string folder = programFolder_ + helpDir;
-    const std::string path = folder + "\\" + helpFile;
+    std::string path;
+    if (!HelpFileInside(programFolder_ + helpDir + "\\" + helpFile, &path)) return;
+    const std::string folder = path.substr(0, path.find_last_of('\\'));
     const HINSTANCE result = ShellExecuteA(main_.m_hWnd, "open", path.c_str(), nullptr, folder.c_str(), SW_SHOW);
     if (reinterpret_cast<INT_PTR>(result) <= 32) TraceLog::Write("TOLVANE: Help not found");
 }

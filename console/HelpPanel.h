@@ -30,7 +30,8 @@ public:
     void ShowSection(int section);
     void NextPage();
     void PreviousPage();
-    // Starts the help viewer at the shown section's topic.
+    // Starts the help viewer at the shown section's topic. Like OpenHelpFile,
+    // only for a help file inside the program folder (others are traced).
     void MoreHelp() const;
     // Opens the compiled help file with the program the system associates with it.
     void OpenHelpFile() const;
@@ -53,6 +54,9 @@ private:
     CString PageText(int key) const;
     // A text setting of tolvane.ini; false when it is not there.
     bool ReadSetting(const char* key, char* value, size_t size) const;
+    // Whether the help file path lies inside the program folder; checked gets
+    // its canonical form, the one to open.
+    bool HelpFileInside(const std::string& path, std::string* checked) const;
 
     CWnd& main_;
     std::string programFolder_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ProfileFile.h>
+#include <SystemPathCheck.h>
+#include <TraceLog.h>
 #include "resource.h"
 
 namespace {
@@ -39,7 +41,15 @@ void PluginHost::LoadPlugins(const ProfileFile* settings, const PluginStartInfo&
         // A value with a colon is a full path; any other lies in the program folder.
         const char* folder = strchr(value, ':') ? "" : start.programFolder;
         if (!PathJoin::Join(folder, value, path)) continue;
-        Load(path, start);
+        // Only code of the program folder runs in the console: a value that
+        // leads elsewhere (a full path, "..", a device, a look-alike name) is
+        // skipped, and what is loaded is the form that was checked.
+        std::string checked;
+        if (!SystemPathCheck::Inside(path, {start.programFolder}, &checked)) {
+            TraceLog::Write("TOLVANE: plug-in %s is outside the program folder, not loaded", path);
+            continue;
+        }
+        Load(checked.c_str(), start);
     }
 }
 

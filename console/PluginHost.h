@@ -34,8 +34,9 @@ public:
     PluginHost& operator=(const PluginHost&) = delete;
 
     // Loads "Plugin0000", "Plugin0001", ... of section "Settings" up to the
-    // first missing key. A library that cannot be loaded, lacks "process_data"
-    // or refuses command 0 is unloaded again and leaves no gap.
+    // first missing key, each only from inside the program folder (others are
+    // traced and skipped). A library that cannot be loaded, lacks
+    // "process_data" or refuses command 0 is unloaded again and leaves no gap.
     void LoadPlugins(const ProfileFile* settings, const PluginStartInfo& start);
     // Asks every plug-in for its page, moves the page into the page area and
     // creates its tab. A plug-in without a page keeps its tab.

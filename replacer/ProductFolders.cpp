@@ -1,13 +1,14 @@
 #include "ProductFolders.h"
 #include <windows.h>
-#include "LongPathName.h"
-#include "PathInside.h"
+#include "SystemPathCheck.h"
 
-bool ProductFolders::Contain(const std::string& path) const
+bool ProductFolders::Contain(const std::string& path) const { return Contain(path, nullptr); }
+
+bool ProductFolders::Contain(const std::string& path, std::string* checked) const
 {
     // A console started from its Run value runs under the 8.3 short path, and
     // live.ini may name a folder either way: the check compares long forms.
-    return PathInside::CheckAny(path, folders_, &LongPathName::Of);
+    return SystemPathCheck::Inside(path, folders_, checked);
 }
 
 bool ProductFolders::IsFile(const std::string& path)

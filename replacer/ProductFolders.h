@@ -5,7 +5,7 @@
 // The folders where the programs fernix stops and starts must lie: its program
 // folder and the product folders of live.ini (with or without their trailing
 // backslash, in long or short form). A path is compared in its canonical long
-// form, by whole names.
+// form, by whole names, as the file system compares names (SystemPathCheck).
 class ProductFolders {
 public:
     ProductFolders() = default;
@@ -13,6 +13,9 @@ public:
 
     // Whether path lies inside one of the folders.
     bool Contain(const std::string& path) const;
+    // The same; checked then gets the canonical long form that was checked,
+    // ANSI text that names the same file: start, stop or move that, never path.
+    bool Contain(const std::string& path, std::string* checked) const;
     // Whether path names an existing file now (not a folder).
     static bool IsFile(const std::string& path);
 

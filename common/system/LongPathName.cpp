@@ -1,64 +1,46 @@
 #include "LongPathName.h"
 #include <windows.h>
+#include "CodePageText.h"
 #include "ScopedFind.h"
 
 namespace {
 
-// Length of the part that names the drive or the share, with its backslash:
-// "C:\" or "\\server\share\"; 0 for a relative path.
-size_t RootLength(const std::string& path)
+typedef HANDLE(WINAPI* FindFirstFileWFunction)(LPCWSTR, LPWIN32_FIND_DATAW);
+
+FindFirstFileWFunction FindFirstWide()
 {
-    if (path.size() >= 3 && path[1] == ':' && path[2] == '\\')
-        return 3;
-    if (path.compare(0, 2, "\\\\") != 0)
-        return 0;
-    const size_t server = path.find('\\', 2);
-    if (server == std::string::npos || server == 2)
-        return 0;
-    const size_t share = path.find('\\', server + 1);
-    if (share == std::string::npos || share == server + 1)
-        return 0;
-    return share + 1;
+    return reinterpret_cast<FindFirstFileWFunction>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "FindFirstFileW"));
 }
 
-// The name the file system gives the entry, or false when there is none or
-// the part is no plain name (wildcards would match other entries).
-bool StoredName(const std::string& path, std::string* name)
-{
-    if (path.find_first_of("*?") != std::string::npos)
-        return false;
-    WIN32_FIND_DATAA found;
-    ScopedFind search(FindFirstFileA(path.c_str(), &found));
-    if (!search.IsValid())
-        return false;
-    *name = found.cFileName;
-    return true;
-}
+bool IsLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 }  // namespace
 
-std::string LongPathName::Of(const std::string& path)
+bool LongPathName::StoredNameWide(const Text& path, Text* name)
 {
-    const size_t root = RootLength(path);
-    if (root == 0)
-        return path;
-    std::string result = path.substr(0, root);
-    size_t start = root;
-    while (start < path.size()) {
-        size_t end = path.find('\\', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string part = path.substr(start, end - start);
-        std::string name;
-        if (part.empty() || part == "." || part == ".." || !StoredName(result + part, &name)) {
-            // Nothing further down can be found either.
-            result += path.substr(start);
-            break;
-        }
-        result += name;
-        if (end < path.size())
-            result += '\\';
-        start = end + 1;
-    }
-    return result.size() < MAX_PATH ? result : path;
+    const FindFirstFileWFunction findFirst = FindFirstWide();
+    if (findFirst == nullptr || path.empty())
+        return false;
+    const std::wstring wide(path.begin(), path.end());
+    WIN32_FIND_DATAW found;
+    ScopedFind search(findFirst(wide.c_str(), &found));
+    if (!search.IsValid())
+        return false;
+    found.cFileName[MAX_PATH - 1] = L'\0';
+    const std::wstring stored(found.cFileName);
+    name->assign(stored.begin(), stored.end());
+    return true;
+}
+
+bool LongPathName::StoredNameAnsi(const Text& path, Text* name)
+{
+    const std::string ansi = CodePageText::Encode(path);
+    WIN32_FIND_DATAA found;
+    ScopedFind search(FindFirstFileA(ansi.c_str(), &found));
+    if (!search.IsValid())
+        return false;
+    found.cFileName[MAX_PATH - 1] = '\0';
+    if (!CodePageText::Decode(found.cFileName, &IsLeadByte, name))
+        name->clear();
+    return true;
 }

@@ -1,11 +1,13 @@
 // Signals whose data word is an address, delivered to the real console from this
 // (another) process in every way Windows offers: the console refuses them all,
 // stays alive and writes nothing. Also the decision itself, on the documented
-// answers of InSendMessageEx.
+// answers of InSendMessageEx. And settings that lead the console's plug-ins and
+// help file out of its program folder.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include <ChildProcess.h>
 #include <RecordingWindow.h>
 #include <ScratchFolder.h>
@@ -52,6 +54,14 @@ bool AutoStartValueExists()
     const bool exists = RegQueryValueExA(key, SuiteNames::kAutoStartValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
     return exists;
+}
+
+std::string GetWindowTextString(HWND window)
+{
+    char text[128] = "";
+    if (window != nullptr)
+        GetWindowTextA(window, text, sizeof(text));
+    return text;
 }
 
 void CALLBACK IgnoreAnswer(HWND, UINT, ULONG_PTR, LRESULT) {}
@@ -203,6 +213,66 @@ TEST_F(ForeignSignals, AHungAskerDoesNotHoldTheConsole)
     CloseHandle(thread);
     CloseHandle(hung.release);
     CloseHandle(hung.ready);
+}
+
+// The last folder name of a scratch folder's path ("...\\plugins-elsewhere_12_3\\" gives its last part).
+std::string FolderName(const ScratchFolder& folder)
+{
+    const std::string path = folder.Path().substr(0, folder.Path().size() - 1);
+    return path.substr(path.find_last_of('\\') + 1);
+}
+
+// tolvane.ini is writable where the program folder is not always: values that
+// lead elsewhere load no code and open no help file, and the trace says so.
+TEST(ConsoleTrust, PluginsAndHelpOnlyFromInsideTheProgramFolder)
+{
+    ConsoleInstall install;
+    ScratchFolder elsewhere("plugins-elsewhere");
+    ASSERT_TRUE(elsewhere.CopyFromBuild("recording_plugin.dll", "rec_far.dll"));
+    ASSERT_TRUE(elsewhere.Write("guide.chm", "ITSF"));
+    const std::string up = "..\\" + FolderName(elsewhere);
+    const std::vector<std::string> outside = {
+        elsewhere.File("rec_far.dll"),        // a full path elsewhere
+        up + "\\rec_far.dll",                 // relative, but climbing out
+        "modules\\..\\" + up + "\\rec_far.dll",
+        "nul",                                // a device
+        "rec_a.dll:stream",                   // a stream of a plug-in that is there
+    };
+    std::string settings;
+    for (size_t i = 0; i < outside.size(); ++i)
+        settings += "Plugin000" + std::to_string(i) + "=" + outside[i] + "\r\n";
+    settings += "Plugin000" + std::to_string(outside.size()) + "=rec_a.dll\r\nHelpDir=" + up +
+                "\r\nHelpFile=guide.chm\r\n";
+    install.WriteSettings(settings);
+    ASSERT_TRUE(install.AddPlugin("rec_a.dll"));
+    ASSERT_TRUE(install.StartServices());
+    ASSERT_TRUE(install.StartConsole("/trace", install.folder.File("trace.txt")));
+    HWND main = install.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+
+    // The plug-in inside still loads, and takes the first tab.
+    EXPECT_EQ("rec_a", GetWindowTextString(GetDlgItem(main, ConsoleInstall::kFirstTab)));
+    EXPECT_EQ(nullptr, GetDlgItem(main, ConsoleInstall::kFirstTab + 1));
+    EXPECT_EQ("", elsewhere.Read("plugins.log"));
+    for (const std::string& value : outside) {
+        // A value with a colon is taken as a full path, any other joined to the program folder.
+        const std::string path = value.find(':') != std::string::npos ? value : install.folder.Path() + value;
+        EXPECT_NE(std::string::npos,
+                  install.folder.Read("trace.txt").find("TOLVANE: plug-in " + path +
+                                                        " is outside the program folder, not loaded"))
+            << value;
+    }
+
+    // The help button: the file lies one folder up and beside, so nothing opens.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(main, WM_COMMAND, MAKEWPARAM(2112, BN_CLICKED), 0, SMTO_BLOCK, 5000, &ignored);
+    const std::string helpTrace =
+        "TOLVANE: help file " + install.folder.Path() + up + "\\guide.chm is outside the program folder, not opened";
+    EXPECT_TRUE(WindowProbe::WaitUntil([&] {
+        return install.folder.Read("trace.txt").find(helpTrace) != std::string::npos;
+    })) << install.folder.Read("trace.txt");
+    EXPECT_EQ(std::string::npos, install.folder.Read("trace.txt").find("Help not found"));
+    EXPECT_TRUE(install.StopConsole());
 }
 
 }  // namespace

@@ -110,19 +110,19 @@ TEST_F(PluginHost, AGapInTheKeysEndsTheList)
     EXPECT_EQ(nullptr, GetDlgItem(main, ConsoleInstall::kFirstTab + 1));
 }
 
-TEST_F(PluginHost, RelativeValuesLoadFromTheProgramFolderAndFullPathsAsTheyAre)
+TEST_F(PluginHost, RelativeValuesAndFullPathsLoadFromInsideTheProgramFolder)
 {
-    ScratchFolder elsewhere("plugins-elsewhere");
-    ASSERT_TRUE(elsewhere.CopyFromBuild("recording_plugin.dll", "rec_far.dll"));
-    install.WriteSettings("Plugin0000=modules\\rec_near.dll\r\nPlugin0001=" + elsewhere.File("rec_far.dll") + "\r\n");
+    // A full path is taken as it is, as long as it lies inside the program
+    // folder (the trust tests hold the values that lead elsewhere).
+    install.WriteSettings("Plugin0000=modules\\rec_near.dll\r\nPlugin0001=" + install.folder.File("full\\rec_full.dll") +
+                          "\r\n");
     ASSERT_TRUE(install.AddPlugin("modules\\rec_near.dll"));
+    ASSERT_TRUE(install.AddPlugin("full\\rec_full.dll"));
     HWND main = Start();
     ASSERT_NE(nullptr, main);
     EXPECT_FALSE(LinesOf(install.PluginLog("modules"), "rec_near.dll").empty());
-    EXPECT_NE(std::string::npos, elsewhere.Read("plugins.log").find("rec_far.dll 0 " + install.folder.Path()));
+    EXPECT_FALSE(LinesOf(install.PluginLog("full"), "rec_full.dll").empty());
     EXPECT_NE(nullptr, GetDlgItem(main, ConsoleInstall::kFirstTab + 1));
-    // The other folder goes first and cannot go while the console holds its plug-in.
-    ASSERT_TRUE(install.StopConsole());
 }
 
 TEST_F(PluginHost, RejectedLibrariesAreUnloadedAndLeaveNoGap)
