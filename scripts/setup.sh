@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a fresh Debian machine; skips what is there.
 # fonts-wine brings the metric-compatible dialog fonts that scripts/wine-env.sh puts into
-# the Wine prefix.
+# the Wine prefix. locales brings the sources from which a test generates the Japanese
+# locale that gives Wine programs the double-byte code page 932.
 # The i686 product is built everywhere. Where this machine cannot execute 32-bit
 # programs (or HALDREX_FORCE_WIN64=1), the x86_64 compilers and 64-bit Wine are
 # installed as well, to run the same sources as a 64-bit test build.
 set -euo pipefail
 source "$(dirname "$0")/machine-kind.sh"
 
-packages=(cmake make g++ clang libclang-rt-14-dev xvfb x11-utils imagemagick xdotool googletest fp-utils nsis fonts-wine
+packages=(cmake make g++ clang libclang-rt-14-dev xvfb x11-utils imagemagick xdotool googletest fp-utils nsis fonts-wine locales
           binutils-mingw-w64-i686 mingw-w64-i686-dev
           g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32
           g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix)
