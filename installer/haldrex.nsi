@@ -38,6 +38,15 @@ ShowUninstDetails show
 ; How long the news popup may take to end after the end of the session, in 100 ms steps.
 !define NEWS_END_STEPS 50
 
+; Well-known groups by their SIDs, which are the same in every language of Windows.
+!define SID_ADMINISTRATORS "*S-1-5-32-544"
+!define SID_SYSTEM "*S-1-5-18"
+!define SID_USERS "*S-1-5-32-545"
+; Windows before Vista has cacls alone, which knows accounts only by name: the
+; English ones (a localised system names them otherwise, and cacls then fails).
+!define NAMES_FULL "Administrators:F SYSTEM:F"
+!define NAMES_USERS "Users"
+
 !if "${TARGET}" == "amd64-unicode"
   InstallDir "$PROGRAMFILES64\${PRODUCT}"
 !else
@@ -57,6 +66,7 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) ${COMPANY}"
 !include "FileFunc.nsh"
 !include "WinMessages.nsh"
 !include "WordFunc.nsh"
+!include "WinVer.nsh"
 !include "${FILES}"
 !include "${LANGUAGES}"
 
@@ -193,6 +203,40 @@ Function QuoteIfBlank
   Exch $0
 FunctionEnd
 
+; The program folder gets the rights of the platform's program folder, wherever
+; it was installed: administrators and the system change it, users read and run
+; what is in it. The programs of the suite run with administrator rights
+; (fernix starts the console and services again), so a folder that users may
+; write to would let any user put code in their place. Only tolvane.ini stays
+; writable by users: the news popup's "no more news" box writes it. Windows 9x
+; keeps no rights on files.
+Function ProtectProgramFolder
+  ${IfNot} ${IsNT}
+    Return
+  ${EndIf}
+  DetailPrint "Giving the program folder the rights of the system's program folder"
+  StrCpy $3 0
+  ${If} ${FileExists} "$SYSDIR\icacls.exe"
+    ; Only the rights given here on the folder, inherited by everything below it.
+    ExecWait '"$SYSDIR\icacls.exe" "$INSTDIR" /inheritance:r /grant:r ${SID_ADMINISTRATORS}:(OI)(CI)F ${SID_SYSTEM}:(OI)(CI)F ${SID_USERS}:(OI)(CI)RX /Q' $0
+    IntOp $3 $3 | $0
+    ExecWait '"$SYSDIR\icacls.exe" "$INSTDIR\*" /reset /T /C /Q' $0
+    IntOp $3 $3 | $0
+    ExecWait '"$SYSDIR\icacls.exe" "$INSTDIR\tolvane.ini" /grant ${SID_USERS}:M /Q' $0
+    IntOp $3 $3 | $0
+  ${Else}
+    ; cacls asks before it replaces rights; the answer comes through the command interpreter.
+    ExecWait '"$SYSDIR\cmd.exe" /c echo y| "$SYSDIR\cacls.exe" "$INSTDIR" /T /G ${NAMES_FULL} ${NAMES_USERS}:R' $0
+    IntOp $3 $3 | $0
+    ExecWait '"$SYSDIR\cacls.exe" "$INSTDIR\tolvane.ini" /E /G ${NAMES_USERS}:C' $0
+    IntOp $3 $3 | $0
+  ${EndIf}
+  ${If} ${Errors}
+  ${OrIf} $3 != 0
+    DetailPrint "The rights of the program folder could not be set: users may be able to change it"
+  ${EndIf}
+FunctionEnd
+
 Section "Install"
   Call StopRunningSuite
   !insertmacro HALDREX_INSTALL_FILES
@@ -230,6 +274,10 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; Last, when every file is in place, the uninstaller too.
+  ClearErrors
+  Call ProtectProgramFolder
 SectionEnd
 
 Section "Uninstall"

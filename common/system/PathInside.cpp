@@ -16,7 +16,7 @@ bool SameName(const Text& a, const Text& b, PathInside::Upcase upcase)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (upcase(a[i]) != upcase(b[i]))
+        if (a[i] != b[i] && upcase(a[i]) != upcase(b[i]))
             return false;
     }
     return true;

@@ -247,4 +247,97 @@ TEST_F(Installer, APopupFileStillInUseIsRemovedAtTheNextStart)
     EXPECT_FALSE(suite_.Exists("tolvane.exe"));
 }
 
+// A tool of the system folder replaced for one test: with the recorder of the
+// help tests, which appends its arguments to "<name>.log" beside itself, or
+// with nothing at all. The prefix's own tool comes back at the end.
+class SystemToolStandin {
+public:
+    SystemToolStandin(const std::string& name, bool recorder) : tool_(SystemFolder() + name), aside_(tool_ + ".haldrex-aside")
+    {
+        log_ = tool_.substr(0, tool_.rfind('.')) + ".log";
+        // An earlier run that ended early left the tool aside: it comes back first.
+        if (GetFileAttributesA(aside_.c_str()) != INVALID_FILE_ATTRIBUTES)
+            MoveFileExA(aside_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
+        MoveFileA(tool_.c_str(), aside_.c_str());
+        DeleteFileA(log_.c_str());
+        if (recorder)
+            CopyFileA((ScratchFolder::BuildFolder() + "help_viewer_recorder.exe").c_str(), tool_.c_str(), FALSE);
+    }
+    ~SystemToolStandin()
+    {
+        DeleteFileA(tool_.c_str());
+        DeleteFileA(log_.c_str());
+        if (GetFileAttributesA(aside_.c_str()) != INVALID_FILE_ATTRIBUTES)
+            MoveFileExA(aside_.c_str(), tool_.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    SystemToolStandin(const SystemToolStandin&) = delete;
+    SystemToolStandin& operator=(const SystemToolStandin&) = delete;
+
+    // The argument texts the tool was started with, in order.
+    std::vector<std::string> Calls() const
+    {
+        std::vector<std::string> calls;
+        std::ifstream file(log_, std::ios::binary);
+        for (std::string line; std::getline(file, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) calls.push_back(line.substr(0, line.find('\t')));
+        }
+        return calls;
+    }
+
+private:
+    static std::string SystemFolder()
+    {
+        char folder[MAX_PATH] = "";
+        const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+        std::string path(folder, length < MAX_PATH ? length : 0);
+        if (!path.empty() && path.back() != '\\') path += '\\';
+        return path;
+    }
+
+    std::string tool_, aside_, log_;
+};
+
+// Wine keeps no rights on files, so what shows here is that the installer asks
+// the system's tool for the right ones: the folder for administrators and the
+// system in full, for users to read and run, everything below inheriting it,
+// and tolvane.ini writable by users. With icacls (Windows Vista on) by the
+// groups' SIDs; without it (NT 4.0 to XP) by cacls and the English names.
+TEST(InstallerRights, TheProgramFolderGetsTheRightsOfTheSystemsProgramFolder)
+{
+    if (InstalledSuite::Setup().empty())
+        GTEST_SKIP() << "needs makensis: no haldrex-setup.exe in the build";
+    ASSERT_FALSE(InstalledSuite::Registered()) << "the product is installed in this prefix already";
+    const struct {
+        bool icacls;
+        std::vector<std::string> calls;  // "%s" is the program folder
+    } roads[] = {
+        {true,
+         {"\"%s\" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX /Q",
+          "\"%s\\*\" /reset /T /C /Q", "\"%s\\tolvane.ini\" /grant *S-1-5-32-545:M /Q"}},
+        {false, {"\"%s\" /T /G Administrators:F SYSTEM:F Users:R", "\"%s\\tolvane.ini\" /E /G Users:C"}},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.icacls ? "icacls" : "cacls");
+        SystemToolStandin icacls("icacls.exe", road.icacls);
+        SystemToolStandin cacls("cacls.exe", !road.icacls);
+        std::vector<std::string> expected;
+        {
+            InstalledSuite suite;
+            ASSERT_TRUE(suite.Install());
+            std::string folder = suite.Folder();
+            folder.pop_back();
+            for (std::string call : road.calls) {
+                for (size_t at = call.find("%s"); at != std::string::npos; at = call.find("%s", at + folder.size()))
+                    call.replace(at, 2, folder);
+                expected.push_back(call);
+            }
+            EXPECT_TRUE(suite.Exists("tolvane.ini"));
+            EXPECT_TRUE(suite.Uninstall());
+        }
+        EXPECT_EQ(expected, (road.icacls ? icacls : cacls).Calls());
+        EXPECT_TRUE((road.icacls ? cacls : icacls).Calls().empty());
+    }
+}
+
 }  // namespace
