@@ -249,11 +249,16 @@ TEST_F(Installer, APopupFileStillInUseIsRemovedAtTheNextStart)
 
 // A tool of the system folder replaced for one test: with the recorder of the
 // help tests, which appends its arguments to "<name>.log" beside itself, or
-// with nothing at all. The prefix's own tool comes back at the end.
+// with nothing at all. The prefix's own tool comes back at the end. Wine runs
+// its own programs of the system folder in place of files found there unless
+// told to take the file.
 class SystemToolStandin {
 public:
-    SystemToolStandin(const std::string& name, bool recorder) : tool_(SystemFolder() + name), aside_(tool_ + ".haldrex-aside")
+    SystemToolStandin(const std::string& name, bool recorder)
+        : tool_(SystemFolder() + name), aside_(tool_ + ".haldrex-aside"),
+          override_(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", name)
     {
+        override_.WriteString("native");
         log_ = tool_.substr(0, tool_.rfind('.')) + ".log";
         // An earlier run that ended early left the tool aside: it comes back first.
         if (GetFileAttributesA(aside_.c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -296,6 +301,7 @@ private:
     }
 
     std::string tool_, aside_, log_;
+    RegistryValueGuard override_;
 };
 
 // Wine keeps no rights on files, so what shows here is that the installer asks
