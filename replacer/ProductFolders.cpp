@@ -10,6 +10,17 @@ bool ProductFolders::Contain(const std::string& path) const
     return PathInside::CheckAny(path, folders_, &LongPathName::Of);
 }
 
+bool ProductFolders::Contain(const std::string& path, std::string* checked) const
+{
+    std::string canonical;
+    if (!PathInside::Canonical(path, true, &canonical) ||
+        !PathInside::Canonical(LongPathName::Of(canonical), true, &canonical) || !Contain(canonical))
+        return false;
+    if (checked != nullptr)
+        *checked = canonical;
+    return true;
+}
+
 bool ProductFolders::IsFile(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());

@@ -13,6 +13,9 @@ public:
 
     // Whether path lies inside one of the folders.
     bool Contain(const std::string& path) const;
+    // The same, handing back the canonical form that was checked: what is
+    // started, stopped or moved is that form, never the text that was given.
+    bool Contain(const std::string& path, std::string* checked) const;
     // Whether path names an existing file now (not a folder).
     static bool IsFile(const std::string& path);
 
