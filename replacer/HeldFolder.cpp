@@ -43,8 +43,11 @@ bool HeldFolder::IsLink(const char* path)
 
 bool HeldFolder::Open(const char* path)
 {
+    handle_.Reset();
+    if (IsLink(path))
+        return false;
     handle_.Reset(OpenNoFollow(path));
-    return handle_.IsValid() && ReadIdentity(handle_.Get(), &id_);
+    return handle_.IsValid() && ReadIdentity(handle_.Get(), &id_) && !IsLink(path);
 }
 
 bool HeldFolder::IdentityOf(const char* path, Identity* id)

@@ -164,7 +164,7 @@ int PendingFileReplacer::Walk(const char* folder, bool systemTree)
     // Held until the walk below it is done; a link is never entered.
     HeldFolder held;
     if (windowsNt_) {
-        if (!held.Open(folder) || HeldFolder::IsLink(folder)) {
+        if (!held.Open(folder)) {
             TraceLog::Write("FERNIX: %s changed or cannot be held, not searched", folder);
             return 0;
         }
