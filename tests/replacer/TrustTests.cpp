@@ -203,51 +203,65 @@ TEST(Trust, FolderSwappedForALinkWhileTheWalkRunsIsLeft)
     ASSERT_TRUE(ReplacerInstall::Put(product, "victim\\inner.dll.zelpnd", "new inner"));
     ASSERT_TRUE(ReplacerInstall::Put(install.elsewhere, "lure\\inner.dll", "outside old"));
     ASSERT_TRUE(ReplacerInstall::Put(install.elsewhere, "lure\\inner.dll.zelpnd", "outside new"));
-    // The link waits outside the product, ready to be moved into the victim's place in one step.
-    const FolderLink ready(install.elsewhere.File("ready"), install.elsewhere.File("lure"));
-    if (!ready.Made())
-        GTEST_SKIP() << "no folder links on this system";
+    {
+        const FolderLink probe(install.elsewhere.File("probe"), install.elsewhere.File("lure"));
+        if (!probe.Made())
+            GTEST_SKIP() << "no folder links on this system";
+    }
     // Many pending files in the product folder itself: they are moved after
     // the listing and before any subfolder is entered.
-    const int kBefore = 3000;
+    // Each move takes milliseconds under Wine; the swap, once signalled, a few.
+    const int kBefore = 300;
     std::vector<std::string> watched;
     for (int i = 0; i < kBefore; ++i) {
         const std::string name = "file" + std::to_string(i) + ".dat";
         ASSERT_TRUE(product.Write(name + ".zelpnd", "new")) << name;
-        if (i % 50 == 0)
+        if (i % 10 == 0)
             watched.push_back(product.File(name + ".zelpnd"));
     }
+    // The swap is made below Wine (Wine's own move would move what the link
+    // leads to), by a shell that waits for a signal file so that it lands at once.
+    const auto unix = [](const std::string& path) { return "'" + FolderLink::UnixPath(path) + "'"; };
+    const std::string trigger = install.elsewhere.File("swap-now"), done = install.elsewhere.File("swapped");
+    ChildProcess swapper;
+    ASSERT_TRUE(swapper.Start("Z:\\bin\\sh", "-c \"while [ ! -e " + unix(trigger) + " ]; do sleep 0.005; done; mv " +
+                                                  unix(product.File("victim")) + " " + unix(product.File("victim-old")) +
+                                                  " && ln -s " + unix(install.elsewhere.File("lure")) + " " +
+                                                  unix(product.File("victim")) + " && touch " + unix(done) + "\""));
 
     ReplacerRun run(install);
     ASSERT_TRUE(run.Start());
     // As soon as the moves in the product folder have begun, swap the folder.
-    bool swapped = false;
+    bool triggered = false;
     const DWORD start = GetTickCount();
-    while (!swapped && run.Running() && GetTickCount() - start < 60000) {
+    while (!triggered && run.Running() && GetTickCount() - start < 60000) {
         for (const std::string& file : watched) {
             if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
-                swapped = MoveFileA(product.File("victim").c_str(), product.File("victim-old").c_str()) &&
-                          MoveFileA(install.elsewhere.File("ready").c_str(), product.File("victim").c_str());
+                triggered = install.elsewhere.Write("swap-now", "");
                 break;
             }
         }
-        if (!swapped)
+        if (!triggered)
             Sleep(1);
     }
-    ASSERT_TRUE(swapped) << run.Output();
+    ASSERT_TRUE(triggered) << run.Output();
+    // Wine cannot wait on a program of the system below it; the shell leaves a mark.
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return ScratchFolder::Exists(done); }, 10000));
     ASSERT_TRUE(run.WaitForEnd());
 
     EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
-    // The walk was still in the product folder's files when the swap landed.
-    EXPECT_TRUE(ReplacerInstall::Exists(product, "file0.dat"));
-    EXPECT_TRUE(ReplacerInstall::Exists(product, "file" + std::to_string(kBefore - 1) + ".dat"));
+    // The walk went on with the product folder's own files.
+    EXPECT_EQ("new", product.Read("file0.dat"));
+    EXPECT_EQ("new", product.Read("file" + std::to_string(kBefore - 1) + ".dat"));
     EXPECT_NE(-1, run.FindLine("FERNIX: " + install.ProductFolder() + "\\victim changed")) << run.Output();
     EXPECT_EQ("outside old", install.elsewhere.Read("lure\\inner.dll"));
     EXPECT_EQ("outside new", install.elsewhere.Read("lure\\inner.dll.zelpnd"));
     // The folder moved aside was not in the listing; it is left as it was.
     EXPECT_EQ("old inner", product.Read("victim-old\\inner.dll"));
-    // Leave the link for the folder link's own clean-up.
-    MoveFileA(product.File("victim").c_str(), install.elsewhere.File("ready").c_str());
+    // The link alone goes; what it leads to stays for the scratch folder's clean-up.
+    ChildProcess remove;
+    if (remove.Start("Z:\\bin\\rm", "-f " + unix(product.File("victim"))))
+        WindowProbe::WaitUntil([&] { return !ScratchFolder::Exists(product.File("victim")); }, 10000);
 }
 
 // A product folder that everyone may write to is not trusted: its pending files
