@@ -2,6 +2,10 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include "FileSecurity.h"
+#include "FolderRights.h"
+#include "HeldFolder.h"
+#include "PendingOwner.h"
 #include "ProfileFile.h"
 #include "ReplacerPath.h"
 #include "ScopedFind.h"
@@ -36,8 +40,12 @@ bool IsPendingName(const char* name)
 
 PendingFileReplacer::EntryUse PendingFileReplacer::UseOf(unsigned long attributes, const char* name)
 {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return IsPendingName(name) ? EntryUse::Pending : EntryUse::Ignore;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        if (!IsPendingName(name))
+            return EntryUse::Ignore;
+        // Moving a link would put the link, not a file of the update, in place.
+        return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? EntryUse::LinkedPending : EntryUse::Pending;
+    }
     // Skips "." and "..", and any folder whose name starts with a dot. A folder
     // named "X.zelpnd" is walked as a folder, never taken for X's replacement.
     if (name[0] == '.')
@@ -55,10 +63,15 @@ PendingFileReplacer::PendingFileReplacer(bool windowsNt) : windowsNt_(windowsNt)
 void PendingFileReplacer::BuildDirectoryList(const ProfileFile* settings)
 {
     directories_.clear();
+    trusted_.clear();
+    systemDirectory_.clear();
     char systemDirectory[kMaxPath] = {};
     const UINT length = GetSystemDirectoryA(systemDirectory, kMaxPath);
-    if (length > 0 && length < kMaxPath)
+    if (length > 0 && length < kMaxPath) {
+        systemDirectory_ = systemDirectory;
         directories_.push_back(systemDirectory);
+        trusted_.push_back(true);
+    }
 
     // A value that is not a number leaves the count untouched, so it starts at 0.
     int products = 0;
@@ -88,25 +101,57 @@ void PendingFileReplacer::BuildDirectoryList(const ProfileFile* settings)
             continue;
         }
         directories_.push_back(trimmed);
+        // Everything fernix does in the folder it does with administrator rights.
+        std::string why;
+        const FolderRights::Verdict verdict =
+            FolderRights::Judge(FileSecurity::FolderFacts(trimmed, windowsNt_), &why);
+        trusted_.push_back(verdict == FolderRights::Verdict::Trusted);
+        if (verdict != FolderRights::Verdict::Trusted)
+            TraceLog::Write("FERNIX: %s %s is not trusted, %s%s%s: nothing in it is started, stopped or replaced",
+                            key, trimmed.c_str(), FolderRights::Describe(verdict), why.empty() ? "" : " ",
+                            why.c_str());
     }
+}
+
+bool PendingFileReplacer::Trusted(int index) const
+{
+    return index >= 0 && static_cast<size_t>(index) < trusted_.size() && trusted_[index];
+}
+
+bool PendingFileReplacer::IsSystemDirectory(const char* folder) const
+{
+    return !systemDirectory_.empty() && lstrcmpiA(folder, systemDirectory_.c_str()) == 0;
 }
 
 int PendingFileReplacer::ReplaceAllPending()
 {
     int result = 0;
-    for (const std::string& folder : directories_)
-        result |= ReplacePendingFiles(folder.c_str());
+    for (size_t i = 0; i < directories_.size(); ++i) {
+        if (!Trusted(static_cast<int>(i))) {
+            TraceLog::Write("FERNIX: %s is not trusted, not searched", directories_[i].c_str());
+            continue;
+        }
+        result |= ReplacePendingFiles(directories_[i].c_str());
+    }
     return result;
 }
 
 std::vector<std::string> PendingFileReplacer::ProductFolders() const
 {
-    if (directories_.empty())
-        return {};
-    return std::vector<std::string>(directories_.begin() + 1, directories_.end());
+    std::vector<std::string> folders;
+    for (size_t i = systemDirectory_.empty() ? 0 : 1; i < directories_.size(); ++i) {
+        if (Trusted(static_cast<int>(i)))
+            folders.push_back(directories_[i]);
+    }
+    return folders;
 }
 
 int PendingFileReplacer::ReplacePendingFiles(const char* folder)
+{
+    return Walk(folder, IsSystemDirectory(folder));
+}
+
+int PendingFileReplacer::Walk(const char* folder, bool systemTree)
 {
     // A folder too long for the pending files' pattern is skipped as a whole,
     // even though the shorter pattern of the listing below would fit.
@@ -115,6 +160,14 @@ int PendingFileReplacer::ReplacePendingFiles(const char* folder)
         !ReplacerPath::Join(folder, "*", pattern, sizeof(pattern))) {
         TraceLog::Write("FERNIX: folder path too long, skipped: %s", folder);
         return 0;
+    }
+    // Held until the walk below it is done; a link is never entered.
+    HeldFolder held;
+    if (windowsNt_) {
+        if (!held.Open(folder)) {
+            TraceLog::Write("FERNIX: %s changed or cannot be held, not searched", folder);
+            return 0;
+        }
     }
     // One listing per folder gives both its pending files and its subfolders;
     // searching twice cost a third more time on large trees. The search is
@@ -132,6 +185,10 @@ int PendingFileReplacer::ReplacePendingFiles(const char* folder)
                 TraceLog::Write("FERNIX: %s\\%s is a link, not searched", folder, found.cFileName);
                 continue;
             }
+            if (use == EntryUse::LinkedPending) {
+                TraceLog::Write("FERNIX: %s\\%s is a link, left alone", folder, found.cFileName);
+                continue;
+            }
             const bool isFolder = use == EntryUse::Descend;
             char path[kMaxPath];
             if (!ReplacerPath::Join(folder, found.cFileName, path, sizeof(path))) {
@@ -141,21 +198,55 @@ int PendingFileReplacer::ReplacePendingFiles(const char* folder)
             (isFolder ? subfolders : pending).push_back(path);
         }
     }
+    // What was listed must be the folder that was entered: a folder swapped for
+    // another, or for a link, while it was listed is left with all it held.
+    HeldFolder::Identity now;
+    if (windowsNt_ && (!HeldFolder::IdentityOf(folder, &now) || now != held.Id())) {
+        TraceLog::Write("FERNIX: %s changed while it was searched, left", folder);
+        return 0;
+    }
     int result = 0;
     for (const std::string& source : pending)
-        result |= ReplaceOnePending(source.c_str());
+        result |= ReplaceOnePending(source.c_str(), systemTree);
     for (const std::string& subfolder : subfolders)
-        result |= ReplacePendingFiles(subfolder.c_str());
+        result |= Walk(subfolder.c_str(), systemTree);
     return result;
 }
 
-int PendingFileReplacer::ReplaceOnePending(const char* source)
+bool PendingFileReplacer::OwnedByAdministrator(const char* pending, const char* target) const
+{
+    // A target that does not exist yet is a file the update adds.
+    const bool targetExists = GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES;
+    for (const char* path : {pending, target}) {
+        if (path == target && !targetExists)
+            break;
+        std::string owner;
+        const bool known = windowsNt_ && FileSecurity::Owner(path, &owner);
+        switch (PendingOwner::Decide(windowsNt_, known, owner)) {
+        case PendingOwner::Decision::Take:
+            continue;
+        case PendingOwner::Decision::NotAdministrator:
+            TraceLog::Write("FERNIX: %s is owned by %s, not by an administrator: %s left alone", path, owner.c_str(),
+                            pending);
+            return false;
+        case PendingOwner::Decision::OwnerUnknown:
+        default:
+            TraceLog::Write("FERNIX: the owner of %s cannot be read: %s left alone", path, pending);
+            return false;
+        }
+    }
+    return true;
+}
+
+int PendingFileReplacer::ReplaceOnePending(const char* source, bool systemTree)
 {
     char target[kMaxPath];
     if (!ReplacerPath::TargetOfPending(source, target, sizeof(target))) {
         TraceLog::Write("FERNIX: %s has no target name, left alone", source);
         return 0;
     }
+    if (systemTree && !OwnedByAdministrator(source, target))
+        return 0;
     if (windowsNt_) {
         // One step: the target is never gone while its replacement is not in place.
         if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING))

@@ -8,6 +8,13 @@ class ProfileFile;
 // beside it as "X.zelpnd"; this walks the system directory and the product
 // folders of live.ini and turns each pending file into its target, or schedules
 // that for the next start of Windows when the target is locked.
+//
+// On Windows NT the walk cannot be led outside: each folder is entered by a
+// handle that does not follow links and keeps it from being renamed while it
+// is walked, and a folder whose identity changed between entering and listing
+// is left. In the system folder's tree, where users may write, only pending
+// files and targets that an administrator owns are taken. A product folder
+// that is missing or that ordinary users may write to is not walked at all.
 class PendingFileReplacer {
 public:
     // A damaged "Products" count must not keep the replacer reading keys for hours.
@@ -18,7 +25,8 @@ public:
         Ignore,       // another file, ".", "..", or a folder whose name starts with a dot
         Pending,      // a pending file
         Descend,      // a subfolder, walked after the folder's pending files
-        LinkedFolder  // a junction, symbolic link or mount point: never walked
+        LinkedFolder, // a junction, symbolic link or mount point: never walked
+        LinkedPending // a pending name that is a link: never moved
     };
     static EntryUse UseOf(unsigned long attributes, const char* name);
 
@@ -35,12 +43,21 @@ public:
 
     const std::vector<std::string>& Directories() const { return directories_; }
     int DirectoryCount() const { return static_cast<int>(directories_.size()); }
-    // The listed folders without the system directory.
+    // The listed product folders that deserve trust (existing, and on NT not
+    // writable by ordinary users), judged when the list was built.
     std::vector<std::string> ProductFolders() const;
+    // Whether the product folder at index i of Directories() was trusted.
+    bool Trusted(int index) const;
 
 private:
-    int ReplaceOnePending(const char* source);
+    int Walk(const char* folder, bool systemTree);
+    int ReplaceOnePending(const char* source, bool systemTree);
+    bool OwnedByAdministrator(const char* pending, const char* target) const;
+    bool IsSystemDirectory(const char* folder) const;
 
     bool windowsNt_;
     std::vector<std::string> directories_;
+    // One flag per entry of directories_; the system directory is always walked.
+    std::vector<bool> trusted_;
+    std::string systemDirectory_;
 };

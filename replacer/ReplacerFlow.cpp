@@ -1,5 +1,7 @@
 #include "ReplacerFlow.h"
 #include <vector>
+#include "FileSecurity.h"
+#include "FolderRights.h"
 #include "ReplacerMessages.h"
 #include "TraceLog.h"
 
@@ -8,6 +10,7 @@ ReplacerFlow::ReplacerFlow(Host& host, const Setup& setup)
       options_(setup.options),
       settings_(setup.settings),
       programFolder_(setup.programFolder),
+      windowsNt_(setup.windowsNt),
       timings_(setup.timings),
       services_(setup.timings),
       pendingFiles_(setup.windowsNt)
@@ -17,10 +20,20 @@ ReplacerFlow::ReplacerFlow(Host& host, const Setup& setup)
 void ReplacerFlow::BuildDirectoryList()
 {
     pendingFiles_.BuildDirectoryList(settings_);
-    // What other processes report is acted on only inside these folders.
+    // What other processes report is acted on only inside these folders, and
+    // only inside those that deserve trust.
     std::vector<std::string> folders = pendingFiles_.ProductFolders();
-    if (!programFolder_.empty())
-        folders.insert(folders.begin(), programFolder_);
+    if (!programFolder_.empty()) {
+        std::string why;
+        const FolderRights::Verdict verdict =
+            FolderRights::Judge(FileSecurity::FolderFacts(programFolder_, windowsNt_), &why);
+        if (verdict == FolderRights::Verdict::Trusted)
+            folders.insert(folders.begin(), programFolder_);
+        else
+            TraceLog::Write("FERNIX: program folder %s is not trusted, %s%s%s: nothing in it is started or stopped",
+                            programFolder_.c_str(), FolderRights::Describe(verdict), why.empty() ? "" : " ",
+                            why.c_str());
+    }
     modules_.SetProductFolders(folders);
     services_.SetProductFolders(folders);
 }

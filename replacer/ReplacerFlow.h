@@ -66,6 +66,7 @@ private:
     ReplacerOptions options_;
     const ProfileFile* settings_;
     std::string programFolder_;
+    bool windowsNt_;
     ReplacerTimings timings_;
     ModuleTracker modules_;
     ServiceController services_;

@@ -44,15 +44,17 @@ void ServiceController::StopService(const char* name)
     if (TaskvueProcessPath(static_cast<unsigned long>(processId), path) != 1)
         return;
     path[kMaxPath - 1] = '\0';
-    if (!folders_.Contain(path)) {
+    // What is run is the form that was checked, never the text the process reported.
+    std::string checked;
+    if (!folders_.Contain(path, &checked)) {
         TraceLog::Write("FERNIX: %s at \"%s\" is outside the product folders, not stopped", name, path);
         return;
     }
-    stopped_.insert(stopped_.begin(), path);
+    stopped_.insert(stopped_.begin(), checked);
 
     TraceLog::Write("FERNIX: stopping %s... wait max 30 seconds", name);
     ScopedHandle stopRun;
-    if (ProgramLauncher::Start(path, " stop", &stopRun))
+    if (ProgramLauncher::Start(checked.c_str(), " stop", &stopRun))
         WaitForSingleObject(stopRun.Get(), timings_.serviceStopWaitMs);
     TraceLog::Write("FERNIX: %s stopped", name);
 }
@@ -75,13 +77,14 @@ void ServiceController::StartService(const std::string& path)
         return;
     const std::string name = path.substr(slash + 1);
     // Checked again now: the file may have gone, or a folder on its way changed.
-    if (!folders_.Contain(path) || !ProductFolders::IsFile(path)) {
+    std::string checked;
+    if (!folders_.Contain(path, &checked) || !ProductFolders::IsFile(checked)) {
         TraceLog::Write("FERNIX: %s is missing or outside the product folders, not started", path.c_str());
         return;
     }
 
     TraceLog::Write("FERNIX: starting %s... wait max 30 seconds", name.c_str());
-    ProgramLauncher::Start(path.c_str(), " start");
+    ProgramLauncher::Start(checked.c_str(), " start");
     int polls = 0;
     while (polls < timings_.serviceStartPolls) {
         const int processId = TaskvueFindProcess(name.c_str());

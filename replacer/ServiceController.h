@@ -11,8 +11,9 @@ class ProfileFile;
 // and later starts them again with " start", the last stopped first.
 //
 // Services are found by file name, which any process can have: only one whose
-// executable lies inside the program folder or a product folder is stopped and
-// started; another one gets a trace line and is left alone.
+// executable lies inside the program folder or a trusted product folder is
+// stopped and started, from the canonical path that was checked; another one
+// gets a trace line and is left alone.
 class ServiceController {
 public:
     explicit ServiceController(const ReplacerTimings& timings = ReplacerTimings());

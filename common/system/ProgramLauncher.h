@@ -8,4 +8,9 @@ class ProgramLauncher {
 public:
     // True when the process was created; its handle goes to process when given.
     static bool Start(const char* path, const char* commandLine, ScopedHandle* process = nullptr);
+    // The same as the user of a primary token, on the interactive desktop of
+    // the token's session (Windows NT; the calls are looked up at run time).
+    // False when the process could not be created that way; it is then not
+    // started with this process's own rights instead.
+    static bool StartAs(HANDLE token, const char* path, const char* commandLine, ScopedHandle* process = nullptr);
 };

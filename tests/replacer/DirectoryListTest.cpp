@@ -49,7 +49,8 @@ TEST(DirectoryList, ProductFoldersFollowTheSystemDirectory)
         expected.insert(expected.end(), c.products.begin(), c.products.end());
         EXPECT_EQ(expected, replacer.Directories()) << c.name;
         EXPECT_EQ(static_cast<int>(expected.size()), replacer.DirectoryCount()) << c.name;
-        EXPECT_EQ(c.products, replacer.ProductFolders()) << c.name;
+        // None of these folders exists, so none is trusted with programs.
+        EXPECT_TRUE(replacer.ProductFolders().empty()) << c.name;
     }
 }
 

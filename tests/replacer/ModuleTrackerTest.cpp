@@ -91,17 +91,17 @@ protected:
     ScratchFolder scratch_{"modules"};
 };
 
-TEST_F(ModuleTrackerTest, OnlyAnswersFromProductFoldersAreRecordedWaitedForAndRestarted)
+TEST_F(ModuleTrackerTest, EveryAnswerIsWaitedForButOnlyProgramsOfTheFoldersAreRestarted)
 {
     const std::string console = Unique("Console_");
     const std::string hanging = Unique("hang_");
     const std::string outside = Unique("out_");
-    ProcessCleanup cleanup({Lower(console), Lower(hanging)});
+    ProcessCleanup cleanup({Lower(console), Lower(hanging), Lower(outside)});
     ChildProcess consoleChild, hangingChild, vorazaChild, outsideChild;
     StartModule(&consoleChild, "Prog", console);
     StartModule(&hangingChild, "Prog", hanging, "/stay");
     StartModule(&vorazaChild, "prod", "VoRaZa.EXE");
-    StartModule(&outsideChild, "elsewhere", outside);
+    StartModule(&outsideChild, "elsewhere", outside, "/stay");
 
     ModuleTracker tracker;
     tracker.SetProductFolders({scratch_.File("Prog\\"), scratch_.File("prod")});
@@ -113,16 +113,17 @@ TEST_F(ModuleTrackerTest, OnlyAnswersFromProductFoldersAreRecordedWaitedForAndRe
         ASSERT_NE(nullptr, module);
         PostMessageA(module, signalOut, reinterpret_cast<WPARAM>(receiver.Handle()), 0);
     }
-    // The module outside the folders answers too, but is not recorded.
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return trace.Text().find("not recorded") != std::string::npos; }))
-        << trace.Text();
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return tracker.SignalledCount() == 3; }));
+    // The module outside the folders is recorded too: it may hold files of the product.
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return tracker.SignalledCount() == 4; })) << trace.Text();
     EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: process " + std::to_string(outsideChild.Id()) + " at \"" +
                               Lower(scratch_.File("elsewhere\\" + outside)) +
-                              "\" is outside the product folders, not recorded"))
+                              "\" is outside the product folders, waited for but not started again"))
         << trace.Text();
 
+    // What would be started again is the checked form of each program inside.
     std::vector<std::string> recorded = tracker.RestartList();
+    for (std::string& path : recorded)
+        path = Lower(path);
     std::vector<std::string> expected = {Lower(scratch_.File("Prog\\" + console)),
                                          Lower(scratch_.File("Prog\\" + hanging)),
                                          Lower(scratch_.File("prod\\VoRaZa.EXE"))};
@@ -130,19 +131,23 @@ TEST_F(ModuleTrackerTest, OnlyAnswersFromProductFoldersAreRecordedWaitedForAndRe
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, recorded);
 
-    // The modules close themselves, except the one that hangs.
-    ASSERT_TRUE(consoleChild.Wait(10000) && vorazaChild.Wait(10000) && outsideChild.Wait(10000));
+    // The modules close themselves, except the two that hang; the one outside holds the wait as well.
+    ASSERT_TRUE(consoleChild.Wait(10000) && vorazaChild.Wait(10000));
     EXPECT_FALSE(tracker.AllDown());
     hangingChild.Kill();
+    EXPECT_FALSE(tracker.AllDown());
+    outsideChild.Kill();
     EXPECT_TRUE(tracker.AllDown());
 
     EXPECT_EQ(2, tracker.RestartModules());
     EXPECT_TRUE(ModuleLog("Prog").WaitFor(Lower(console), "start", 2));
     EXPECT_TRUE(ModuleLog("Prog").WaitFor(Lower(hanging), "start", 2));
-    EXPECT_TRUE(trace.HasLine("FERNIX: RunProgram(" + Lower(scratch_.File("Prog\\" + console)) + ")"));
+    EXPECT_NE(std::string::npos,
+              Lower(trace.Text()).find(Lower("FERNIX: RunProgram(" + scratch_.File("Prog\\" + console) + ")")))
+        << trace.Text();
     // Every start happens inside RestartModules: a program it did not start is not running now.
-    EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("prod\\VoRaZa.EXE"))));
-    EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("elsewhere\\" + outside))));
+    EXPECT_EQ(std::string::npos, Lower(trace.Text()).find("voraza.exe)"));
+    EXPECT_EQ(std::string::npos, Lower(trace.Text()).find(Lower(outside) + ")"));
     EXPECT_EQ(-1, TaskvueFindProcess("voraza.exe"));
     EXPECT_EQ(-1, TaskvueFindProcess(Lower(outside).c_str()));
 }
@@ -167,46 +172,57 @@ TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
     TraceCapture trace;
     EXPECT_TRUE(tracker.RestartFirstModule());
     EXPECT_TRUE(ModuleLog("Prog").WaitFor(first, "start", 2));
-    EXPECT_TRUE(trace.HasLine("FERNIX RunProgram[" + Lower(scratch_.File("Prog\\" + first)) + "] returned 1"))
+    EXPECT_NE(std::string::npos,
+              Lower(trace.Text()).find(Lower("FERNIX RunProgram[" + scratch_.File("Prog\\" + first) + "] returned 1")))
         << trace.Text();
     // The only start happens inside RestartFirstModule: the second program is not running now.
     EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("Prog\\" + second))));
     EXPECT_EQ(-1, TaskvueFindProcess(Lower(second).c_str()));
 }
 
-TEST_F(ModuleTrackerTest, TableHoldsSixtyFourAnswersAndTracesTheRest)
+TEST_F(ModuleTrackerTest, AProcessIsRecordedOnceHoweverOftenItAnswers)
 {
     // This test program's own folder stands for the product's.
     ModuleTracker tracker;
     tracker.SetProductFolders({ScratchFolder::BuildFolder()});
     TraceCapture trace;
+    EXPECT_TRUE(tracker.OnSignalIn(GetCurrentProcessId())) << trace.Text();
     for (int i = 0; i < ModuleTracker::kMaxSignalled; ++i)
-        ASSERT_TRUE(tracker.OnSignalIn(GetCurrentProcessId())) << trace.Text();
-    EXPECT_FALSE(tracker.OnSignalIn(GetCurrentProcessId()));
+        EXPECT_FALSE(tracker.OnSignalIn(GetCurrentProcessId()));
 
-    EXPECT_EQ(64, tracker.SignalledCount());
-    EXPECT_EQ(64u, tracker.RestartList().size());
-    EXPECT_EQ(GetCurrentProcessId(), tracker.SignalledProcess(63));
-    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: table full, process " + std::to_string(GetCurrentProcessId()) +
-                              " not recorded"))
-        << trace.Text();
+    EXPECT_EQ(1, tracker.SignalledCount());
+    EXPECT_EQ(1u, tracker.RestartList().size());
+    EXPECT_EQ(GetCurrentProcessId(), tracker.SignalledProcess(0));
+    const std::string again =
+        "FERNIX: OnSignalIn: process " + std::to_string(GetCurrentProcessId()) + " already recorded";
+    size_t traced = 0;
+    for (size_t at = trace.Text().find(again); at != std::string::npos; at = trace.Text().find(again, at + 1))
+        ++traced;
+    EXPECT_EQ(static_cast<size_t>(ModuleTracker::kMaxSignalled), traced) << trace.Text();
     // This process is among the recorded ones and still runs.
     EXPECT_FALSE(tracker.AllDown());
 }
 
-TEST_F(ModuleTrackerTest, ProcessesThatAreGoneCountAsDown)
+TEST_F(ModuleTrackerTest, AnswersNamingNoRunningProcessAreIgnored)
 {
-    ModuleTracker tracker;
-    tracker.SetProductFolders({ScratchFolder::BuildFolder()});
-    EXPECT_TRUE(tracker.AllDown());
+    const std::string ended = Unique("ended_");
+    ProcessCleanup cleanup({Lower(ended)});
+    ChildProcess endedChild;
+    StartModule(&endedChild, "Prog", ended);
+    const DWORD endedId = endedChild.Id();
+    endedChild.Kill();
 
+    ModuleTracker tracker;
+    tracker.SetProductFolders({scratch_.File("Prog"), ScratchFolder::BuildFolder()});
+    EXPECT_TRUE(tracker.AllDown());
     TraceCapture trace;
-    // A process whose path cannot be found lies in no folder: it is not recorded.
-    EXPECT_FALSE(tracker.OnSignalIn(kNoSuchProcess));
+    for (DWORD id : {kNoSuchProcess, endedId, DWORD(0)}) {
+        EXPECT_FALSE(tracker.OnSignalIn(id)) << id;
+        EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: process " + std::to_string(id) + " is not running, ignored"))
+            << trace.Text();
+    }
+    EXPECT_EQ(0, tracker.SignalledCount());
     EXPECT_TRUE(tracker.RestartList().empty());
-    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: process " + std::to_string(kNoSuchProcess) +
-                              " at \"\" is outside the product folders, not recorded"))
-        << trace.Text();
     EXPECT_TRUE(tracker.AllDown());
     EXPECT_EQ(0, tracker.RestartModules());
 }

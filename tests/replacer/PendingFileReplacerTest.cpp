@@ -5,8 +5,10 @@
 #include <list>
 #include <string>
 #include <vector>
+#include "FileSecurity.h"
 #include "LongPathFiles.h"
 #include "PendingFileReplacer.h"
+#include "PendingOwner.h"
 #include "ProfileFile.h"
 #include "RegistryValueGuard.h"
 #include "ScopedHandle.h"
@@ -374,17 +376,72 @@ TEST_F(PendingFileReplacerTest, AllPendingCoversTheSystemDirectoryAndEveryProduc
     ScopedHandle lock(Lock("prodA\\engine.dll"));
     ASSERT_TRUE(lock.IsValid());
 
+    TraceCapture trace;
     PendingFileReplacer replacer(true);
     replacer.BuildDirectoryList(settings.get());
     const std::vector<std::string> expected = {systemDirectory, Root() + "\\prodA", Root() + "\\prod B"};
     EXPECT_EQ(expected, replacer.Directories());
+    EXPECT_EQ(std::vector<std::string>(expected.begin() + 1, expected.end()), replacer.ProductFolders());
     EXPECT_NE(0, replacer.ReplaceAllPending());
 
+    // In the system directory only what an administrator owns is taken; under
+    // Wine the file belongs to the user who runs the test.
+    std::string owner;
+    ASSERT_TRUE(FileSecurity::Owner(systemTarget + ".zelpnd", &owner));
+    EXPECT_FALSE(PendingOwner::IsAdministrator(owner)) << owner;
+    EXPECT_TRUE(trace.HasLine("FERNIX: " + systemTarget + ".zelpnd is owned by " + owner +
+                              ", not by an administrator: " + systemTarget + ".zelpnd left alone"))
+        << trace.Text();
+    EXPECT_TRUE(GetFileAttributesA(systemTarget.c_str()) == INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(GetFileAttributesA((systemTarget + ".zelpnd").c_str()) != INVALID_FILE_ATTRIBUTES);
+    // Windows 9x keeps no owners: there the walk takes it as before.
+    PendingFileReplacer old(false);
+    old.BuildDirectoryList(settings.get());
+    EXPECT_EQ(0, old.ReplacePendingFiles(systemDirectory));
     EXPECT_TRUE(GetFileAttributesA(systemTarget.c_str()) != INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(GetFileAttributesA((systemTarget + ".zelpnd").c_str()) == INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ("new scan", Read("prod B\\plugins\\scan.dll"));
     EXPECT_TRUE(HasRenamePair(renames.ReadMultiString(), scratch_.File("prodA\\engine.dll.zelpnd"),
                               scratch_.File("prodA\\engine.dll")));
+}
+
+// A product folder that is missing, or that everyone may write to, is not
+// trusted: it is not searched and its programs are not acted on.
+TEST_F(PendingFileReplacerTest, UntrustedProductFoldersAreNotSearched)
+{
+    Put("safe\\engine.dll.zelpnd", "new engine");
+    Put("open\\engine.dll.zelpnd", "planted engine");
+    SECURITY_DESCRIPTOR everyone;
+    ASSERT_TRUE(InitializeSecurityDescriptor(&everyone, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&everyone, TRUE, nullptr, FALSE));
+    ASSERT_TRUE(SetFileSecurityA(scratch_.File("open").c_str(), DACL_SECURITY_INFORMATION, &everyone));
+    Put("live.ini", "[Settings]\r\nProducts=3\r\nPathToProd0=" + Root() + "\\safe\r\nPathToProd1=" + Root() +
+                        "\\gone\r\nPathToProd2=" + Root() + "\\open\r\n");
+    ProfilePtr settings(ProfileFile::Load(scratch_.File("live.ini").c_str()));
+    ASSERT_TRUE(settings);
+
+    TraceCapture trace;
+    PendingFileReplacer replacer(true);
+    replacer.BuildDirectoryList(settings.get());
+    ASSERT_EQ(4, replacer.DirectoryCount());
+    EXPECT_TRUE(replacer.Trusted(1));
+    EXPECT_FALSE(replacer.Trusted(2));
+    EXPECT_FALSE(replacer.Trusted(3));
+    EXPECT_EQ(std::vector<std::string>{Root() + "\\safe"}, replacer.ProductFolders());
+    EXPECT_TRUE(trace.HasLine("FERNIX: PathToProd1 " + Root() +
+                              "\\gone is not trusted, missing: nothing in it is started, stopped or replaced"))
+        << trace.Text();
+    EXPECT_NE(std::string::npos, trace.Text().find("FERNIX: PathToProd2 " + Root() + "\\open is not trusted, "));
+
+    EXPECT_EQ(0, replacer.ReplaceAllPending());
+    EXPECT_EQ("new engine", Read("safe\\engine.dll"));
+    EXPECT_EQ("planted engine", Read("open\\engine.dll.zelpnd"));
+    EXPECT_EQ("", Read("open\\engine.dll"));
+    EXPECT_TRUE(trace.HasLine("FERNIX: " + Root() + "\\open is not trusted, not searched"));
+    // Windows 9x keeps no rights: only the missing folder is refused there.
+    PendingFileReplacer old(false);
+    old.BuildDirectoryList(settings.get());
+    EXPECT_EQ((std::vector<std::string>{Root() + "\\safe", Root() + "\\open"}), old.ProductFolders());
 }
 
 }  // namespace

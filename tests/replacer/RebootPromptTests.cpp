@@ -131,7 +131,7 @@ TEST(RebootPrompt, AutomaticRunsSkipThePromptAndRestartEverything)
         EXPECT_TRUE(run.HasLine("FERNX: Dissmised with oK"));
         EXPECT_TRUE(suite.Services().WaitFor(suite.service, "start", 2));
         EXPECT_TRUE(suite.Modules().WaitFor(suite.module, "start", 2));
-        EXPECT_TRUE(run.HasLine("FERNIX: RunProgram(" + TestPaths::Lower(suite.ModulePath()) + ")"));
+        EXPECT_TRUE(run.HasLineAnyCase("FERNIX: RunProgram(" + suite.ModulePath() + ")")) << run.Output();
     }
 }
 

@@ -110,3 +110,37 @@ int ReplacerRun::FindLine(const std::string& start) const
     }
     return -1;
 }
+
+namespace {
+
+std::string LowerAscii(std::string text)
+{
+    for (char& ch : text) {
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+int ReplacerRun::FindLineAnyCase(const std::string& start) const
+{
+    const std::vector<std::string> lines = Lines();
+    const std::string wanted = LowerAscii(start);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (LowerAscii(lines[i]).compare(0, wanted.size(), wanted) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ReplacerRun::HasLineAnyCase(const std::string& line) const
+{
+    const std::string wanted = LowerAscii(line);
+    for (const std::string& each : Lines()) {
+        if (LowerAscii(each) == wanted)
+            return true;
+    }
+    return false;
+}

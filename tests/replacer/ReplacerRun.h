@@ -32,6 +32,10 @@ public:
     // Position of the first line that starts with text, or -1.
     int FindLine(const std::string& start) const;
     size_t CountLines(const std::string& line) const;
+    // The same, with ASCII letters compared in any case: fernix names the
+    // programs it starts by the form it checked, with the file system's case.
+    int FindLineAnyCase(const std::string& start) const;
+    bool HasLineAnyCase(const std::string& line) const;
     std::string Output() const;
 
     bool Running() const { return child_.Running(); }

@@ -12,6 +12,7 @@
 #include <RegistryValueGuard.h>
 #include <WindowProbe.h>
 #include "ReplacerInstall.h"
+#include "FileSecurity.h"
 #include "ReplacerRun.h"
 #include "TestPaths.h"
 
@@ -29,6 +30,14 @@ std::string ReadFileAt(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The owner of a file as the replacer reads it.
+std::string WineUserOf(const std::string& path)
+{
+    std::string owner;
+    FileSecurity::Owner(path, &owner);
+    return owner;
 }
 
 // Files a test puts outside its scratch folders (the system directory), removed at its end.
@@ -99,12 +108,17 @@ TEST(ReplacerRun, WithoutLiveIniOnlyTheSystemDirectoryIsSearchedAndNothingIsWrit
     ASSERT_TRUE(run.WaitForEnd());
 
     EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
-    EXPECT_EQ("new system file", ReadFileAt(target));
+    // The system directory was searched: its pending file was found, and left,
+    // because an administrator does not own it (under Wine every file belongs
+    // to the user who runs it).
+    EXPECT_NE(-1, run.FindLine("FERNIX: " + target + ".zelpnd is owned by ")) << run.Output();
+    EXPECT_EQ("new system file", ReadFileAt(target + ".zelpnd"));
+    EXPECT_EQ("", ReadFileAt(target));
     EXPECT_TRUE(ReplacerInstall::Exists(install.product, "left.dll.zelpnd"));
     EXPECT_FALSE(ReplacerInstall::Exists(install.program, "live.ini"));
 }
 
-TEST(ReplacerRun, PendingFilesOfTheSystemDirectoryAndTheProductTreeAreSwappedIn)
+TEST(ReplacerRun, PendingFilesOfTheProductTreeAreSwappedInAndUsersFilesOfTheSystemDirectoryLeft)
 {
     ReplacerInstall install;
     install.WriteSettings();
@@ -144,11 +158,16 @@ TEST(ReplacerRun, PendingFilesOfTheSystemDirectoryAndTheProductTreeAreSwappedIn)
     EXPECT_FALSE(ReplacerInstall::Exists(product, ".cache\\hidden.dll"));
     EXPECT_TRUE(ReplacerInstall::Exists(product, "one\\.svn\\inner.dll.zelpnd"));
     EXPECT_FALSE(ReplacerInstall::Exists(product, "one\\.svn\\inner.dll"));
-    // The system directory: a replaced target and a new file.
-    EXPECT_EQ("new system file", ReadFileAt(stem + ".dat"));
-    EXPECT_EQ("added system file", ReadFileAt(stem + "-new.dat"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((stem + ".dat.zelpnd").c_str()));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((stem + "-new.dat.zelpnd").c_str()));
+    // The system directory: files that no administrator owns are left where
+    // they are (under Wine every file belongs to the user who runs it).
+    EXPECT_TRUE(run.HasLine("FERNIX: " + stem + ".dat.zelpnd is owned by " + WineUserOf(stem + ".dat.zelpnd") +
+                            ", not by an administrator: " + stem + ".dat.zelpnd left alone"))
+        << run.Output();
+    EXPECT_NE(-1, run.FindLine("FERNIX: " + stem + "-new.dat.zelpnd is owned by ")) << run.Output();
+    EXPECT_EQ("old system file", ReadFileAt(stem + ".dat"));
+    EXPECT_EQ("new system file", ReadFileAt(stem + ".dat.zelpnd"));
+    EXPECT_EQ("added system file", ReadFileAt(stem + "-new.dat.zelpnd"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((stem + "-new.dat").c_str()));
 }
 
 TEST(ReplacerRun, RunServicesAutoStartMovesToRun)

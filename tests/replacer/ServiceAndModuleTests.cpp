@@ -150,17 +150,18 @@ TEST(Modules, AnswersFromProductProgramsAreWaitedForAndStartAgain)
     EXPECT_GE(static_cast<long>(stops[0].tick - vorazaKilled), 0L);
     // The console comes back from its lower-cased path once the services are up.
     const int serviceStart = run.FindLine("FERNIX: starting " + service);
-    const int consoleRun = run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(install.Console()) + ")");
+    const int consoleRun = run.FindLineAnyCase("FERNIX: RunProgram(" + install.Console() + ")");
     EXPECT_TRUE(serviceStart >= 0 && serviceStart < consoleRun) << run.Output();
     EXPECT_TRUE(ConsoleRestarted(console.Id()));
     EXPECT_TRUE(productModules.WaitFor(module, "start", 2));
-    // Waited for but never started again: the hanging module. The one outside
-    // the product answered, but was neither recorded nor started.
-    EXPECT_EQ(-1, run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(vorazaPath)));
+    // Waited for but never started again: the hanging module, and the one
+    // outside the product.
+    EXPECT_EQ(-1, run.FindLineAnyCase("FERNIX: RunProgram(" + vorazaPath));
     EXPECT_TRUE(run.HasLine("FERNIX: OnSignalIn: process " + std::to_string(outsiderChild.Id()) + " at \"" +
-                            TestPaths::Lower(outsiderPath) + "\" is outside the product folders, not recorded"))
+                            TestPaths::Lower(outsiderPath) +
+                            "\" is outside the product folders, waited for but not started again"))
         << run.Output();
-    EXPECT_EQ(-1, run.FindLine("FERNIX: RunProgram(" + TestPaths::Lower(outsiderPath)));
+    EXPECT_EQ(-1, run.FindLineAnyCase("FERNIX: RunProgram(" + outsiderPath));
     // Every start happens before the replacer ends: what it did not start is not running now.
     EXPECT_EQ(-1, TaskvueFindProcess(voraza.c_str()));
     EXPECT_EQ(-1, TaskvueFindProcess(outsider.c_str()));
@@ -279,7 +280,7 @@ TEST(Modules, ConsoleModeClosesAndRestartsOnlyTheConsole)
     char hex[16];
     std::snprintf(hex, sizeof(hex), "%x", static_cast<unsigned>(handle));
     EXPECT_TRUE(run.HasLine(std::string("FERNIX: tolvane window: ") + hex)) << run.Output();
-    EXPECT_TRUE(run.HasLine("FERNIX RunProgram[" + TestPaths::Lower(install.Console()) + "] returned 1"));
+    EXPECT_TRUE(run.HasLineAnyCase("FERNIX RunProgram[" + install.Console() + "] returned 1")) << run.Output();
     EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1"));
     EXPECT_TRUE(console.Wait(0));
     EXPECT_TRUE(ConsoleRestarted(console.Id()));
