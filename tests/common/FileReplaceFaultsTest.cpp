@@ -35,6 +35,7 @@ struct Road {
     bool lackReplace;        // no ReplaceFileA (NT 4.0)
     bool lackMoveReplacing;  // no MoveFileExA either (Windows 9x)
     bool refuseNewFiles;     // a folder where the user may not add files
+    bool replaceHalfWay;     // ReplaceFileA leaves the old file at the backup name
     // A cut may fall where the file's name is free for a moment (the two
     // renames of Windows 9x) or the file half written (the write in place).
     bool cutLeavesGap;
@@ -42,12 +43,13 @@ struct Road {
 };
 
 const Road kRoads[] = {
-    {"this system's replace", false, false, false, false, false},
+    {"this system's replace", false, false, false, false, false, false},
 #ifdef _WIN32
-    {"no ReplaceFileA, as on NT 4.0", true, false, false, false, false},
+    {"no ReplaceFileA, as on NT 4.0", true, false, false, false, false, false},
 #endif
-    {"renames only, as on Windows 9x", true, true, false, true, false},
-    {"a folder that takes no new file", false, false, true, false, true},
+    {"renames only, as on Windows 9x", true, true, false, false, true, false},
+    {"ReplaceFileA stops half way", false, false, false, true, true, false},
+    {"a folder that takes no new file", false, false, true, false, false, true},
 };
 
 struct Fault {
@@ -88,6 +90,7 @@ protected:
         calls.LackReplace(road.lackReplace);
         calls.LackMoveReplacing(road.lackMoveReplacing);
         calls.RefuseNewFiles(road.refuseNewFiles);
+        calls.StopReplaceHalfWay(road.replaceHalfWay);
     }
 
     // The bytes a save without faults writes on this road.
@@ -131,7 +134,7 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 SCOPED_TRACE(calls.Log());
 
                 if (fault.endRun && road.cutLeavesGap && !ScratchFolder::Exists(path_)) {
-                    // Cut between the renames: the old file lies beside, complete,
+                    // Cut between two renames: the old file lies beside, complete,
                     // and takes its name again before anyone reads it.
                     EXPECT_TRUE(FileReplace::FinishInterrupted(path_.c_str()));
                     EXPECT_EQ(kOldSettings, ScratchFolder::ReadBytes(path_));

@@ -14,6 +14,7 @@ void FaultyFileCalls::Reset()
     lackReplace_ = false;
     lackMoveReplacing_ = false;
     refuseNewFiles_ = false;
+    stopReplaceHalfWay_ = false;
     log_.clear();
 }
 
@@ -151,6 +152,10 @@ FileCalls::Error FaultyFileCalls::Replace(const char* newFile, const char* path,
     Error answer;
     if (!Pass(std::string("Replace ") + newFile + " " + path, &answer)) return answer;
     if (lackReplace_ || lackMoveReplacing_) return Error::NotImplemented;
+    if (stopReplaceHalfWay_) {
+        const Error moved = system_.Move(path, backup);
+        return moved == Error::None ? Error::Incomplete : moved;
+    }
     return system_.Replace(newFile, path, backup);
 }
 

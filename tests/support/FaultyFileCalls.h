@@ -33,6 +33,10 @@ public:
     void LackMoveReplacing(bool lack) { lackMoveReplacing_ = lack; }
     // CreateNew answers AccessDenied (a folder where the user may not add files).
     void RefuseNewFiles(bool refuse) { refuseNewFiles_ = refuse; }
+    // Replace stops half way, as ReplaceFileA may when the new file cannot take
+    // the name: the old file goes to the backup name and the call answers
+    // Incomplete.
+    void StopReplaceHalfWay(bool stop) { stopReplaceHalfWay_ = stop; }
 
     int Calls() const { return count_; }
     bool Ended() const { return ended_; }
@@ -72,6 +76,7 @@ private:
     bool lackReplace_ = false;
     bool lackMoveReplacing_ = false;
     bool refuseNewFiles_ = false;
+    bool stopReplaceHalfWay_ = false;
     std::set<Handle> open_;
     std::vector<std::string> log_;
 };
