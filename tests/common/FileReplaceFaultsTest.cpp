@@ -1,5 +1,6 @@
 // A settings save under every fault: each file call of a save in turn fails
-// with each error the platform gives, or the run ends at it. After each the
+// with each error the platform gives, or the run ends at it, with or without
+// the loss of what was not flushed. After each the
 // file holds exactly the old or the new bytes, the save answers failure
 // exactly when the new bytes are not there, and the next save leaves nothing
 // of the attempt behind. Runs natively (POSIX calls) and under Wine (Win32).
@@ -55,15 +56,17 @@ const Road kRoads[] = {
 struct Fault {
     const char* name;
     bool endRun;
+    bool powerCut;  // the run ends and unflushed bytes are lost
     Error error;
 };
 
 const Fault kFaults[] = {
-    {"access denied", false, Error::AccessDenied},
-    {"disk full", false, Error::DiskFull},
-    {"sharing violation", false, Error::SharingViolation},
-    {"path not found", false, Error::NotFound},
-    {"end of the run", true, Error::None},
+    {"access denied", false, false, Error::AccessDenied},
+    {"disk full", false, false, Error::DiskFull},
+    {"sharing violation", false, false, Error::SharingViolation},
+    {"path not found", false, false, Error::NotFound},
+    {"end of the run", true, false, Error::None},
+    {"power cut", true, true, Error::None},
 };
 
 class FileReplaceFaults : public ::testing::Test {
@@ -124,7 +127,9 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 SCOPED_TRACE(std::string(fault.name) + " at call " + std::to_string(call));
                 ScratchFolder::WriteBytes(path_, kOldSettings);
                 PlayRoad(calls, road);
-                if (fault.endRun)
+                if (fault.powerCut)
+                    calls.CutPowerAt(call);
+                else if (fault.endRun)
                     calls.EndRunAt(call);
                 else
                     calls.FailAt(call, fault.error);

@@ -125,13 +125,17 @@ TEST_F(RenameListFaults, EveryCallOfAWriteFailedOrCutOff)
         for (int call = 1; reached; ++call) {
             ASSERT_LT(call, 100) << "a write that never ends";
             reached = false;
-            for (int fault = 0; fault <= 4; ++fault) {
-                const bool endRun = fault == 4;
-                SCOPED_TRACE((endRun ? std::string("end of the run") : "error " + std::to_string(fault)) +
+            // The four errors, then the end of the run, then a power cut.
+            for (int fault = 0; fault <= 5; ++fault) {
+                const bool endRun = fault >= 4;
+                SCOPED_TRACE((fault == 5 ? std::string("power cut")
+                                         : endRun ? std::string("end of the run") : "error " + std::to_string(fault)) +
                              " at call " + std::to_string(call));
                 ScratchFolder::WriteBytes(list_.Path(), kOldList);
                 Play(road);
-                if (endRun)
+                if (fault == 5)
+                    calls_.CutPowerAt(call);
+                else if (endRun)
                     calls_.EndRunAt(call);
                 else
                     calls_.FailAt(call, kErrors[fault]);

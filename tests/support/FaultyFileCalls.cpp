@@ -10,12 +10,14 @@ void FaultyFileCalls::Reset()
     failAt_ = 0;
     failWith_ = Error::None;
     endAt_ = 0;
+    powerCut_ = false;
     ended_ = false;
     lackReplace_ = false;
     lackMoveReplacing_ = false;
     refuseNewFiles_ = false;
     stopReplaceHalfWay_ = false;
     log_.clear();
+    unflushed_.clear();
 }
 
 void FaultyFileCalls::FailAt(int call, Error error)
@@ -27,6 +29,31 @@ void FaultyFileCalls::FailAt(int call, Error error)
 void FaultyFileCalls::EndRunAt(int call)
 {
     endAt_ = call;
+    powerCut_ = false;
+}
+
+void FaultyFileCalls::CutPowerAt(int call)
+{
+    endAt_ = call;
+    powerCut_ = true;
+}
+
+void FaultyFileCalls::Renamed(const std::string& from, const std::string& to)
+{
+    const bool moved = unflushed_.erase(from) > 0;
+    unflushed_.erase(to);
+    if (moved) unflushed_.insert(to);
+}
+
+void FaultyFileCalls::LoseUnflushed()
+{
+    for (const std::string& path : unflushed_) {
+        Handle file = kNoHandle;
+        if (system_.OpenExisting(path.c_str(), &file) != Error::None) continue;
+        system_.Truncate(file, 0);
+        system_.Close(file);
+    }
+    unflushed_.clear();
 }
 
 std::string FaultyFileCalls::Log() const
@@ -46,8 +73,9 @@ bool FaultyFileCalls::Pass(const std::string& call, Error* answer)
     }
     if (count_ == endAt_) {
         ended_ = true;
-        for (Handle file : open_) system_.Close(file);
+        for (const auto& file : open_) system_.Close(file.first);
         open_.clear();
+        if (powerCut_) LoseUnflushed();
         throw RunEnded();
     }
     if (count_ == failAt_) {
@@ -57,9 +85,9 @@ bool FaultyFileCalls::Pass(const std::string& call, Error* answer)
     return true;
 }
 
-FileCalls::Error FaultyFileCalls::Opened(Error error, Handle* file)
+FileCalls::Error FaultyFileCalls::Opened(Error error, const char* path, Handle* file)
 {
-    if (error == Error::None) open_.insert(*file);
+    if (error == Error::None) open_[*file] = path;
     return error;
 }
 
@@ -94,7 +122,7 @@ FileCalls::Error FaultyFileCalls::CreateNew(const char* path, Handle* file)
     *file = kNoHandle;
     if (!Pass(std::string("CreateNew ") + path, &answer)) return answer;
     if (refuseNewFiles_) return Error::AccessDenied;
-    return Opened(system_.CreateNew(path, file), file);
+    return Opened(system_.CreateNew(path, file), path, file);
 }
 
 FileCalls::Error FaultyFileCalls::OpenExisting(const char* path, Handle* file)
@@ -102,12 +130,14 @@ FileCalls::Error FaultyFileCalls::OpenExisting(const char* path, Handle* file)
     Error answer;
     *file = kNoHandle;
     if (!Pass(std::string("OpenExisting ") + path, &answer)) return answer;
-    return Opened(system_.OpenExisting(path, file), file);
+    return Opened(system_.OpenExisting(path, file), path, file);
 }
 
 FileCalls::Error FaultyFileCalls::Write(Handle file, const char* data, size_t size)
 {
     Error answer;
+    const auto opened = open_.find(file);
+    if (opened != open_.end()) unflushed_.insert(opened->second);
     if (Pass("Write " + std::to_string(size), &answer)) return system_.Write(file, data, size);
     // A write that fails, on a full disk above all, has often written a part.
     if (!ended_ && open_.count(file)) system_.Write(file, data, size / 2);
@@ -117,6 +147,8 @@ FileCalls::Error FaultyFileCalls::Write(Handle file, const char* data, size_t si
 FileCalls::Error FaultyFileCalls::Truncate(Handle file, size_t size)
 {
     Error answer;
+    const auto opened = open_.find(file);
+    if (opened != open_.end()) unflushed_.insert(opened->second);
     if (Pass("Truncate " + std::to_string(size), &answer)) return system_.Truncate(file, size);
     return answer;
 }
@@ -124,8 +156,11 @@ FileCalls::Error FaultyFileCalls::Truncate(Handle file, size_t size)
 FileCalls::Error FaultyFileCalls::Flush(Handle file)
 {
     Error answer;
-    if (Pass("Flush", &answer)) return system_.Flush(file);
-    return answer;
+    if (!Pass("Flush", &answer)) return answer;
+    const Error flushed = system_.Flush(file);
+    const auto opened = open_.find(file);
+    if (flushed == Error::None && opened != open_.end()) unflushed_.erase(opened->second);
+    return flushed;
 }
 
 FileCalls::Error FaultyFileCalls::Close(Handle file)
@@ -154,9 +189,16 @@ FileCalls::Error FaultyFileCalls::Replace(const char* newFile, const char* path,
     if (lackReplace_ || lackMoveReplacing_) return Error::NotImplemented;
     if (stopReplaceHalfWay_) {
         const Error moved = system_.Move(path, backup);
-        return moved == Error::None ? Error::Incomplete : moved;
+        if (moved != Error::None) return moved;
+        Renamed(path, backup);
+        return Error::Incomplete;
     }
-    return system_.Replace(newFile, path, backup);
+    const Error replaced = system_.Replace(newFile, path, backup);
+    if (replaced == Error::None) {
+        Renamed(path, backup);
+        Renamed(newFile, path);
+    }
+    return replaced;
 }
 
 FileCalls::Error FaultyFileCalls::MoveReplacing(const char* from, const char* to)
@@ -164,7 +206,9 @@ FileCalls::Error FaultyFileCalls::MoveReplacing(const char* from, const char* to
     Error answer;
     if (!Pass(std::string("MoveReplacing ") + from + " " + to, &answer)) return answer;
     if (lackMoveReplacing_) return Error::NotImplemented;
-    return system_.MoveReplacing(from, to);
+    const Error moved = system_.MoveReplacing(from, to);
+    if (moved == Error::None) Renamed(from, to);
+    return moved;
 }
 
 FileCalls::Error FaultyFileCalls::MoveAtRestart(const char* from, const char* to)
@@ -178,15 +222,19 @@ FileCalls::Error FaultyFileCalls::MoveAtRestart(const char* from, const char* to
 FileCalls::Error FaultyFileCalls::Move(const char* from, const char* to)
 {
     Error answer;
-    if (Pass(std::string("Move ") + from + " " + to, &answer)) return system_.Move(from, to);
-    return answer;
+    if (!Pass(std::string("Move ") + from + " " + to, &answer)) return answer;
+    const Error moved = system_.Move(from, to);
+    if (moved == Error::None) Renamed(from, to);
+    return moved;
 }
 
 FileCalls::Error FaultyFileCalls::Delete(const char* path)
 {
     Error answer;
-    if (Pass(std::string("Delete ") + path, &answer)) return system_.Delete(path);
-    return answer;
+    if (!Pass(std::string("Delete ") + path, &answer)) return answer;
+    const Error deleted = system_.Delete(path);
+    if (deleted == Error::None) unflushed_.erase(path);
+    return deleted;
 }
 
 FileCalls::Error FaultyFileCalls::FlushFolder(const std::string& folder)

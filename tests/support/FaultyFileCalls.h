@@ -10,6 +10,7 @@
 // whatever the unwinding runs cannot touch the disk, and the files are left
 // as a cut-off process leaves them. The exception only travels inside the
 // test program (the core is a static library of it).
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     void Reset();
     void FailAt(int call, Error error);
     void EndRunAt(int call);
+    // Ends the run at the call as a power cut does: what was written and not
+    // yet flushed never reached the disk. The renames before the cut stay, as
+    // a file system that journals only its folders keeps them; each file with
+    // unflushed bytes is left empty.
+    void CutPowerAt(int call);
     // Answers NotImplemented for Replace (no ReplaceFileA, as on NT 4.0) and
     // for MoveReplacing too (no MoveFileExA, as on Windows 9x).
     void LackReplace(bool lack) { lackReplace_ = lack; }
@@ -65,19 +71,24 @@ private:
     // Counts the call; true when it is to go to the system, else *answer says
     // what it answers instead.
     bool Pass(const std::string& call, Error* answer);
-    Error Opened(Error error, Handle* file);
+    Error Opened(Error error, const char* path, Handle* file);
+    // Unflushed bytes follow their file through renames.
+    void Renamed(const std::string& from, const std::string& to);
+    void LoseUnflushed();
 
     FileCalls& system_;
     int count_ = 0;
     int failAt_ = 0;
     Error failWith_ = Error::None;
     int endAt_ = 0;
+    bool powerCut_ = false;
     bool ended_ = false;
     bool lackReplace_ = false;
     bool lackMoveReplacing_ = false;
     bool refuseNewFiles_ = false;
     bool stopReplaceHalfWay_ = false;
-    std::set<Handle> open_;
+    std::map<Handle, std::string> open_;
+    std::set<std::string> unflushed_;
     std::vector<std::string> log_;
 };
 
