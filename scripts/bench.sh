@@ -63,6 +63,7 @@ run_bench() {
 }
 
 run_bench "$bin/profile_bench.exe"
+run_bench "$bin/save_bench.exe"
 run_bench "$bin/walk_bench.exe"
 
 console_figures=""
