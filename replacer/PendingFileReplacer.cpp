@@ -158,8 +158,10 @@ int PendingFileReplacer::ReplaceOnePending(const char* source)
     }
     if (windowsNt_) {
         // One step: the target is never gone while its replacement is not in place.
-        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING))
+        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING)) {
+            TraceLog::Write("FERNIX: replaced %s", target);
             return 0;
+        }
         TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
         MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
         return 1;
@@ -168,8 +170,10 @@ int PendingFileReplacer::ReplaceOnePending(const char* source)
     // move decides, and a move that fails, even after the target was deleted,
     // is left to the rename list of the next start.
     DeleteFileA(target);
-    if (MoveFileA(source, target))
+    if (MoveFileA(source, target)) {
+        TraceLog::Write("FERNIX: replaced %s", target);
         return 0;
+    }
     WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
     return 1;
 }

@@ -49,6 +49,8 @@ void ServiceController::StopService(const char* name)
         return;
     }
     stopped_.insert(stopped_.begin(), path);
+    if (beforeStop_)
+        beforeStop_(path);
 
     TraceLog::Write("FERNIX: stopping %s... wait max 30 seconds", name);
     ScopedHandle stopRun;
