@@ -9,8 +9,6 @@
 
 namespace {
 
-CUpgradeReplacerApp theApp;
-
 bool IsWindowsNt()
 {
     OSVERSIONINFOA version = {};
@@ -50,7 +48,7 @@ BOOL CUpgradeReplacerApp::InitInstance()
     }
 
     {
-        CUpgradeReplacerDlg dialog(ComputeValues(m_lpCmdLine));
+        CUpgradeReplacerDlg dialog(ComputeValues(m_lpCmdLine), timings_);
         // After live.ini is read, before the modules are asked to close.
         ConsoleAutoStart::MoveToRun();
         m_pMainWnd = &dialog;

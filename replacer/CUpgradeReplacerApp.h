@@ -1,12 +1,16 @@
 #pragma once
 #include <CWinApp.h>
 #include <InstanceMutex.h>
+#include "ReplacerTimings.h"
 #include "ReplacerValues.h"
 
 // fernix, the upgrade replacer: one instance at a time, whose whole run is the
 // hidden dialog.
 class CUpgradeReplacerApp : public CWinApp {
 public:
+    // The program's one application object is made with the default timings.
+    explicit CUpgradeReplacerApp(const ReplacerTimings& timings = ReplacerTimings()) : timings_(timings) {}
+
     BOOL InitInstance() override;
 
 private:
@@ -18,4 +22,5 @@ private:
 
     // Held until the process ends, so later starts see this one.
     InstanceMutex instanceMutex_;
+    ReplacerTimings timings_;
 };

@@ -249,8 +249,10 @@ int PendingFileReplacer::ReplaceOnePending(const char* source, bool systemTree)
         return 0;
     if (windowsNt_) {
         // One step: the target is never gone while its replacement is not in place.
-        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING))
+        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING)) {
+            TraceLog::Write("FERNIX: replaced %s", target);
             return 0;
+        }
         TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
         MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
         return 1;
@@ -259,8 +261,10 @@ int PendingFileReplacer::ReplaceOnePending(const char* source, bool systemTree)
     // move decides, and a move that fails, even after the target was deleted,
     // is left to the rename list of the next start.
     DeleteFileA(target);
-    if (MoveFileA(source, target))
+    if (MoveFileA(source, target)) {
+        TraceLog::Write("FERNIX: replaced %s", target);
         return 0;
+    }
     WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
     return 1;
 }

@@ -13,8 +13,10 @@ ReplacerFlow::ReplacerFlow(Host& host, const Setup& setup)
       windowsNt_(setup.windowsNt),
       timings_(setup.timings),
       services_(setup.timings),
-      pendingFiles_(setup.windowsNt)
+      pendingFiles_(setup.windowsNt),
+      record_(setup.settings, setup.timings.moduleReadyMs)
 {
+    services_.SetBeforeStop([this](const std::string& path) { record_.NoteServiceStopping(path); });
 }
 
 void ReplacerFlow::BuildDirectoryList()
@@ -36,12 +38,16 @@ void ReplacerFlow::BuildDirectoryList()
     }
     modules_.SetProductFolders(folders);
     services_.SetProductFolders(folders);
+    record_.Load(folders);
 }
 
 void ReplacerFlow::Start()
 {
+    // What a run that was cut off left stopped comes back before anything else.
+    record_.StartLeftStopped(services_, modules_);
     Sleep(timings_.signalDelayMs);
     const WPARAM asker = reinterpret_cast<WPARAM>(host_.FlowWindow());
+    record_.NoteSignalled(options_.consoleMode ? options_.consoleWindow : nullptr, modules_);
     if (options_.consoleMode) {
         PostMessageA(options_.consoleWindow, ReplacerMessages::SignalOut, asker, 0);
         TraceLog::Write("FERNIX: tolvane window: %x",
@@ -55,6 +61,7 @@ void ReplacerFlow::Start()
 
 void ReplacerFlow::OnSignalIn(DWORD processId)
 {
+    record_.NoteAnswered(processId, modules_);
     modules_.OnSignalIn(processId);
 }
 
@@ -80,9 +87,11 @@ void ReplacerFlow::OnCheck()
     // The console asked only for itself to be restarted: services and files stay as they are.
     if (options_.consoleMode) {
         modules_.RestartFirstModule();
+        record_.Finish(services_, modules_);
         host_.EndRun(IDOK);
         return;
     }
+    record_.OnModulesDown();
     TraceLog::Write("FERNIX: all down, now stop services");
     services_.StopServices(settings_);
     const int rebootNeeded = pendingFiles_.ReplaceAllPending();
@@ -93,6 +102,7 @@ void ReplacerFlow::OnCheck()
     }
     services_.StartServices();
     modules_.RestartModules();
+    record_.Finish(services_, modules_);
     host_.EndRun(IDOK);
 }
 

@@ -6,6 +6,7 @@
 #include "ReplacerOptions.h"
 #include "ReplacerTimings.h"
 #include "ServiceController.h"
+#include "StoppedRecordKeeper.h"
 
 class ProfileFile;
 
@@ -34,7 +35,8 @@ public:
         ReplacerOptions options;
         bool windowsNt = true;
         // live.ini, or nullptr when it could not be read; owned by the caller.
-        const ProfileFile* settings = nullptr;
+        // The flow writes only its record of what it stopped into it.
+        ProfileFile* settings = nullptr;
         // The replacer's own folder; its programs may be started again.
         std::string programFolder;
         ReplacerTimings timings;
@@ -56,6 +58,7 @@ public:
 
     const ModuleTracker& Modules() const { return modules_; }
     const PendingFileReplacer& PendingFiles() const { return pendingFiles_; }
+    const StoppedRecordKeeper& Record() const { return record_; }
 
 private:
     void OnCheck();
@@ -64,11 +67,12 @@ private:
 
     Host& host_;
     ReplacerOptions options_;
-    const ProfileFile* settings_;
+    ProfileFile* settings_;
     std::string programFolder_;
     bool windowsNt_;
     ReplacerTimings timings_;
     ModuleTracker modules_;
     ServiceController services_;
     PendingFileReplacer pendingFiles_;
+    StoppedRecordKeeper record_;
 };

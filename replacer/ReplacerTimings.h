@@ -12,4 +12,5 @@ struct ReplacerTimings {
     DWORD serviceStartPollMs = 100;    // poll period for a started service's process
     int serviceStartPolls = 300;       // polls before giving up on it
     DWORD serviceStartPauseMs = 3000;  // pause after each service start
+    DWORD moduleReadyMs = 10000;       // longest wait for a module started before the signal to take input
 };

@@ -51,6 +51,8 @@ void ServiceController::StopService(const char* name)
         return;
     }
     stopped_.insert(stopped_.begin(), checked);
+    if (beforeStop_)
+        beforeStop_(checked);
 
     TraceLog::Write("FERNIX: stopping %s... wait max 30 seconds", name);
     ScopedHandle stopRun;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 #include "ProductFolders.h"
@@ -28,14 +29,20 @@ public:
     // for each one's process to appear. Returns 1.
     int StartServices();
 
+    // Called with each service's checked path just before its " stop" runs.
+    void SetBeforeStop(std::function<void(const std::string&)> beforeStop) { beforeStop_ = std::move(beforeStop); }
+    // Starts one service again from its executable's path, when it still lies
+    // inside the folders, and waits for its process to appear.
+    void StartService(const std::string& path);
+
     // Full executable paths of the stopped services, most recently stopped first.
     const std::vector<std::string>& StoppedServices() const { return stopped_; }
 
 private:
     void StopService(const char* name);
-    void StartService(const std::string& path);
 
     ReplacerTimings timings_;
     ProductFolders folders_;
     std::vector<std::string> stopped_;
+    std::function<void(const std::string&)> beforeStop_;
 };

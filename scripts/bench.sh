@@ -65,6 +65,8 @@ run_bench() {
 run_bench "$bin/profile_bench.exe"
 run_bench "$bin/save_bench.exe"
 run_bench "$bin/walk_bench.exe"
+# The upgrade road of the real fernix with the service and module stand-ins (about half a minute).
+run_bench "$bin/road_bench.exe"
 
 console_figures=""
 if [ "$have_services" = 1 ]; then

@@ -1,0 +1,369 @@
+// The upgrade road cut off at each of its steps. fernix runs under this test
+// as its debugger; it traces every step (a module's answer, a service's stop,
+// each replaced file, each start) to the debugger output, and the test ends it
+// while it waits inside the trace call of the chosen step. After every cut no
+// target is missing or partial and everything that is down is in the record of
+// live.ini; the next run then puts every pending file in place and everything
+// that ran before the upgrade runs again.
+//
+// Every step of the modules and services is cut, and a spread of the file
+// steps (the first, the last and a few between): a cut between two files is
+// the same situation whichever the files are, and each cut costs two runs.
+// The fernix here is the program built with short waits.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+#include <ChildProcess.h>
+#include <ProcessCleanup.h>
+#include <ProfileFile.h>
+#include <StandinLogFile.h>
+#include <StoppedRecord.h>
+#include "DebuggedRun.h"
+#include "ReplacerInstall.h"
+#include "TestPaths.h"
+#include "taskvue.h"
+
+namespace {
+
+const DWORD kRunTime = 60000;
+const char kNewMark[] = "\0cut-off road: new version";
+
+struct PendingFile {
+    std::string target;
+    std::string oldBytes;  // empty: the pending file is a new file
+    std::string newBytes;
+};
+
+// One stand-in the suite runs before the upgrade.
+struct Program {
+    std::string path;
+    bool service;
+};
+
+bool StartsWith(const std::string& text, const char* start) { return text.compare(0, strlen(start), start) == 0; }
+
+bool EndsWith(const std::string& text, const char* end)
+{
+    const size_t size = strlen(end);
+    return text.size() >= size && text.compare(text.size() - size, size, end) == 0;
+}
+
+// The lines that report a step of the road, once it is done (or, for a stop
+// and a start, once it is about to be done).
+// What kind of step a line reports; empty for a line that is no step.
+std::string StepKind(const std::string& line)
+{
+    for (const char* start : {"FERNIX: OnSignalIn: ", "FERNIX: all down", "FERNIX: stopping ", "FERNIX: replaced ",
+                              "FERNIX: starting ", "FERNIX: RunProgram("}) {
+        if (StartsWith(line, start))
+            return start;
+    }
+    if (!StartsWith(line, "FERNIX: "))
+        return std::string();
+    if (EndsWith(line, " stopped"))
+        return "stopped";
+    return line.find(" started after ") != std::string::npos ? "started" : std::string();
+}
+
+bool IsStep(const std::string& line) { return !StepKind(line).empty(); }
+
+bool IsFileStep(const std::string& line) { return StartsWith(line, "FERNIX: replaced "); }
+
+std::string Lower(const std::string& text) { return TestPaths::Lower(text); }
+
+std::string FileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+bool Runs(const std::string& path) { return TaskvueFindProcess(FileName(path).c_str()) != -1; }
+
+// A suite in scratch folders: two product folders and a folder in the system
+// directory with a few hundred pending files, two services and two modules,
+// one of each with a new version of its own executable waiting.
+class CutOffSuite {
+public:
+    CutOffSuite()
+        : systemFolder_(TestPaths::SystemDirectory() + "\\haldrex-cutoff-" + std::to_string(GetCurrentProcessId())),
+          serviceA_(TestPaths::Unique("cut_svca")),
+          serviceB_(TestPaths::Unique("cut_svcb")),
+          moduleA_(TestPaths::Unique("cut_moda")),
+          moduleB_(TestPaths::Unique("cut_modb")),
+          cleanup_({serviceA_, serviceB_, moduleA_, moduleB_})
+    {
+        // The same program, built with short waits.
+        install.program.CopyFromBuild("fernix_quick.exe", "fernix.exe");
+    }
+    ~CutOffSuite() { ScratchFolder::RemoveTree(systemFolder_ + "\\"); }
+    CutOffSuite(const CutOffSuite&) = delete;
+    CutOffSuite& operator=(const CutOffSuite&) = delete;
+
+    // Writes live.ini and the files (filesPerFolder in each product folder,
+    // half as many in the system folder) and starts the stand-ins.
+    ::testing::AssertionResult Prepare(int filesPerFolder)
+    {
+        install.program.Write("live.ini", "[Settings]\r\nProducts=2\r\nPathToProd0=" + install.ProductFolder() +
+                                              "\r\nPathToProd1=" + Folder(product2) + "\r\nServ0000=" + serviceA_ +
+                                              "\r\nServ0001=" + serviceB_ + "\r\n");
+        CreateDirectoryA(systemFolder_.c_str(), nullptr);
+        AddFiles(install.ProductFolder(), "one", filesPerFolder);
+        AddFiles(Folder(product2), "two", filesPerFolder);
+        AddFiles(systemFolder_, "sys", filesPerFolder / 2);
+        const std::string serviceBytes = ScratchFolder::ReadBytes(ScratchFolder::BuildFolder() + "standin_service.exe");
+        const std::string moduleBytes = ScratchFolder::ReadBytes(ScratchFolder::BuildFolder() + "standin_module.exe");
+        const std::string mark(kNewMark, sizeof(kNewMark) - 1);
+        programs = {{install.product.File(serviceA_), true},
+                    {product2.File(serviceB_), true},
+                    {install.product.File(moduleA_), false},
+                    {product2.File(moduleB_), false}};
+        for (const Program& program : programs) {
+            const std::string& bytes = program.service ? serviceBytes : moduleBytes;
+            ScratchFolder::WriteBytes(program.path, bytes);
+            if (!ScratchFolder::Exists(program.path))
+                return ::testing::AssertionFailure() << program.path << " not written";
+        }
+        // New versions of a service's and a module's own executable: they can
+        // only be put in place while those are down.
+        for (const std::string& path : {programs[0].path, programs[3].path}) {
+            const std::string& bytes = path == programs[0].path ? serviceBytes : moduleBytes;
+            files.push_back({path, bytes, bytes + mark});
+            ScratchFolder::WriteBytes(path + ".zelpnd", bytes + mark);
+        }
+        for (const Program& program : programs) {
+            children_.emplace_back(new ChildProcess);
+            const std::string log = program.path.substr(0, program.path.find_last_of('\\') + 1) +
+                                    (program.service ? "services.log" : "modules.log");
+            if (!children_.back()->Start(program.path, "") ||
+                !StandinLogFile(log).WaitFor(Lower(FileName(program.path)), "start"))
+                return ::testing::AssertionFailure() << program.path << " did not start";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // No target is missing or partial: each holds its old or its new bytes,
+    // and one whose pending file is gone holds the new bytes.
+    ::testing::AssertionResult NothingMissingOrPartial() const
+    {
+        for (const PendingFile& file : files) {
+            const bool pending = ScratchFolder::Exists(file.target + ".zelpnd");
+            const std::string now = ScratchFolder::ReadBytes(file.target);
+            if (pending && ScratchFolder::ReadBytes(file.target + ".zelpnd") != file.newBytes)
+                return ::testing::AssertionFailure() << file.target << ".zelpnd changed";
+            if (now == file.newBytes || (pending && now == (file.oldBytes.empty() ? "<missing>" : file.oldBytes)))
+                continue;
+            return ::testing::AssertionFailure() << file.target << " holds " << now.substr(0, 40)
+                                                 << (pending ? " beside its pending file" : " without a pending file");
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult AllInPlace() const
+    {
+        for (const PendingFile& file : files) {
+            if (ScratchFolder::Exists(file.target + ".zelpnd") || ScratchFolder::ReadBytes(file.target) != file.newBytes)
+                return ::testing::AssertionFailure() << file.target << " is not in place";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every stand-in that is down is in the record, with its path.
+    ::testing::AssertionResult DownOnesAreRecorded() const
+    {
+        const StoppedRecord record = Record();
+        for (const Program& program : programs) {
+            if (Runs(program.path))
+                continue;
+            bool listed = false;
+            for (const std::string& path : program.service ? record.Services() : record.Modules())
+                listed = listed || Lower(path) == Lower(program.path);
+            if (!listed)
+                return ::testing::AssertionFailure() << program.path << " is down and not in the record";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult AllRun() const
+    {
+        for (const Program& program : programs) {
+            if (!Runs(program.path))
+                return ::testing::AssertionFailure() << program.path << " does not run";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    StoppedRecord Record() const
+    {
+        ProfilePtr settings(ProfileFile::Load(install.program.File("live.ini").c_str()));
+        return StoppedRecord::Read(settings.get());
+    }
+
+    // Runs fernix to its end, or to the step-th step line when step >= 0.
+    std::unique_ptr<DebuggedRun> Run(int step = -1) const
+    {
+        std::unique_ptr<DebuggedRun> run(new DebuggedRun);
+        int steps = 0;
+        EXPECT_TRUE(run->Start(install.Replacer(), "/auto", install.NewTraceFile()));
+        EXPECT_TRUE(run->Run([&](const std::string& line) { return IsStep(line) && steps++ == step; }, kRunTime))
+            << run->Text();
+        return run;
+    }
+
+    static std::string Folder(const ScratchFolder& folder) { return folder.Path().substr(0, folder.Path().size() - 1); }
+
+    ReplacerInstall install;
+    ScratchFolder product2{"fxprod2"};
+    std::vector<PendingFile> files;
+    std::vector<Program> programs;
+
+private:
+    void AddFiles(const std::string& folder, const std::string& stem, int count)
+    {
+        const char* const subfolders[] = {"", "bin\\", "data\\defs\\", "lang\\de\\help\\"};
+        for (int i = 0; i < count; ++i) {
+            const std::string sub = subfolders[i % 4];
+            CreateDirectoryA((folder + "\\" + sub.substr(0, sub.find('\\'))).c_str(), nullptr);
+            if (sub.find('\\') != sub.rfind('\\'))
+                CreateDirectoryA((folder + "\\" + sub.substr(0, sub.find('\\', sub.find('\\') + 1))).c_str(), nullptr);
+            CreateDirectoryA((folder + "\\" + sub).c_str(), nullptr);
+            const std::string target = folder + "\\" + sub + stem + std::to_string(i) + ".dll";
+            // Every fifth one is a file the new version adds.
+            const std::string oldBytes = i % 5 == 4 ? std::string() : "old " + target;
+            const std::string newBytes = "new " + target + std::string(static_cast<size_t>(i * 37 % 4000), 'n');
+            if (!oldBytes.empty())
+                ScratchFolder::WriteBytes(target, oldBytes);
+            ScratchFolder::WriteBytes(target + ".zelpnd", newBytes);
+            files.push_back({target, oldBytes, newBytes});
+        }
+    }
+
+    std::string systemFolder_;
+    const std::string serviceA_, serviceB_, moduleA_, moduleB_;
+    std::vector<std::unique_ptr<ChildProcess>> children_;
+    ProcessCleanup cleanup_;
+};
+
+// The steps to cut at: every one but the files, and of these the first, the
+// last and a few evenly between.
+std::vector<int> CutPlan(const std::vector<std::string>& steps)
+{
+    std::vector<int> fileSteps, plan;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (IsFileStep(steps[i]))
+            fileSteps.push_back(static_cast<int>(i));
+        else
+            plan.push_back(static_cast<int>(i));
+    }
+    const size_t kFileCuts = 6;
+    for (size_t n = 0; n < kFileCuts && !fileSteps.empty(); ++n) {
+        const int step = fileSteps[n * (fileSteps.size() - 1) / (kFileCuts - 1)];
+        if (plan.empty() || std::find(plan.begin(), plan.end(), step) == plan.end())
+            plan.push_back(step);
+    }
+    std::sort(plan.begin(), plan.end());
+    return plan;
+}
+
+std::vector<std::string> StepLines(const DebuggedRun& run)
+{
+    std::vector<std::string> steps;
+    for (const std::string& line : run.Lines()) {
+        if (IsStep(line))
+            steps.push_back(line);
+    }
+    return steps;
+}
+
+TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
+{
+    // The whole road once, uncut: it shows the steps there are to cut.
+    std::vector<std::string> steps;
+    {
+        CutOffSuite suite;
+        ASSERT_TRUE(suite.Prepare(120));
+        const auto run = suite.Run();
+        ASSERT_TRUE(run->Text().find("FERNX: nResponse is 1") != std::string::npos) << run->Text();
+        EXPECT_TRUE(suite.AllInPlace());
+        EXPECT_TRUE(suite.AllRun());
+        EXPECT_TRUE(suite.Record().Empty());
+        steps = StepLines(*run);
+    }
+    ASSERT_GT(steps.size(), 250u);
+
+    for (int step : CutPlan(steps)) {
+        SCOPED_TRACE("cut after step " + std::to_string(step) + ": " + steps[step]);
+        CutOffSuite suite;
+        ASSERT_TRUE(suite.Prepare(120));
+        {
+            const auto cut = suite.Run(step);
+            ASSERT_TRUE(cut->WasCut()) << cut->Text();
+            // The modules answer in either order; the files go in the walk's order.
+            EXPECT_EQ(StepKind(steps[step]), StepKind(cut->Lines().back()));
+            if (IsFileStep(steps[step])) {
+                EXPECT_EQ(steps[step], cut->Lines().back());
+            }
+        }
+        EXPECT_TRUE(suite.NothingMissingOrPartial());
+        EXPECT_TRUE(suite.DownOnesAreRecorded());
+
+        const auto next = suite.Run();
+        EXPECT_NE(std::string::npos, next->Text().find("FERNX: nResponse is 1")) << next->Text();
+        EXPECT_TRUE(suite.AllInPlace());
+        EXPECT_TRUE(suite.AllRun()) << next->Text();
+        EXPECT_TRUE(suite.Record().Empty());
+    }
+}
+
+// On Windows 9x a replacement deletes the target before it moves the pending
+// file in: a run cut off between the two leaves the target missing. Here that
+// target is a service's executable, and the record lists the service.
+TEST(CutOffRoad, ServiceWhoseFileWasMidReplacementRunsAfterTheNextRun)
+{
+    CutOffSuite suite;
+    ASSERT_TRUE(suite.Prepare(8));
+    const Program& service = suite.programs[0];
+    ChildProcess::Output(service.path, "stop");
+    ASSERT_FALSE(Runs(service.path));
+    ASSERT_TRUE(DeleteFileA(service.path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "Service0000", service.path.c_str(),
+                                           suite.install.program.File("live.ini").c_str()));
+
+    const auto run = suite.Run();
+    EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
+    EXPECT_TRUE(suite.AllInPlace());
+    EXPECT_TRUE(suite.AllRun()) << run->Text();
+    EXPECT_TRUE(suite.Record().Empty());
+}
+
+// The record is a file anyone may edit: what it names outside the program
+// and product folders is never started, and the record goes all the same.
+TEST(CutOffRoad, RecordedProgramsOutsideTheFoldersAreNotStarted)
+{
+    CutOffSuite suite;
+    ASSERT_TRUE(suite.Prepare(8));
+    const std::string service = suite.install.InstallCopy(suite.install.elsewhere, "standin_service.exe",
+                                                          TestPaths::Unique("out_svc"));
+    const std::string module = suite.install.InstallCopy(suite.install.elsewhere, "standin_module.exe",
+                                                         TestPaths::Unique("out_mod"));
+    ProcessCleanup cleanup({FileName(service), FileName(module)});
+    const std::string live = suite.install.program.File("live.ini");
+    ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "Service0000", service.c_str(), live.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "Module0000", module.c_str(), live.c_str()));
+    // Inside by its text, outside once ".." is resolved.
+    const std::string climbing = suite.install.product.File("..\\" + FileName(suite.install.elsewhere.Path().substr(
+                                                                         0, suite.install.elsewhere.Path().size() - 1)) +
+                                                            "\\" + FileName(module));
+    ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "Module0001", climbing.c_str(), live.c_str()));
+
+    const auto run = suite.Run();
+    EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
+    EXPECT_FALSE(Runs(service));
+    EXPECT_FALSE(Runs(module));
+    EXPECT_NE(std::string::npos, run->Text().find("FERNIX: recorded " + service + " is outside the product folders"))
+        << run->Text();
+    EXPECT_TRUE(suite.AllInPlace());
+    EXPECT_TRUE(suite.AllRun());
+    EXPECT_TRUE(suite.Record().Empty());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// fernix's record of what it stopped, in live.ini beside the updater's keys:
+// written, saved and read back as the next run finds it, a shorter record over
+// a longer one, and what a hand-edited record reads as.
+#include "StoppedRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProfileFile.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+const char kUpdaterSettings[] =
+    "; written by the updater\r\n[Settings]\r\nProducts=1\r\nPathToProd0=\"C:\\Program Files\\Haldrex\"\r\n"
+    "Serv0000=haldrexsvc.exe\r\n";
+
+class StoppedRecordTest : public ::testing::Test {
+protected:
+    void Write(const std::string& bytes) { ScratchFolder::WriteBytes(path_, bytes); }
+    std::string Read() const { return ScratchFolder::ReadBytes(path_); }
+    // Writes the record into the file on disk, as fernix does before a stop.
+    void Store(const StoppedRecord& record)
+    {
+        ProfilePtr profile(ProfileFile::Load(path_.c_str()));
+        ASSERT_TRUE(profile);
+        ASSERT_TRUE(record.Write(profile.get()));
+        ASSERT_EQ(0, ProfileFile::Save(profile.get()));
+    }
+    // What the next run finds.
+    StoppedRecord Load() const
+    {
+        ProfilePtr profile(ProfileFile::Load(path_.c_str()));
+        return StoppedRecord::Read(profile.get());
+    }
+
+    ScratchFolder folder_;
+    std::string path_ = folder_.File("live.ini");
+};
+
+StoppedRecord Services(const std::vector<std::string>& services, const std::vector<std::string>& modules = {})
+{
+    StoppedRecord record;
+    for (const std::string& path : services)
+        record.AddService(path);
+    for (const std::string& path : modules)
+        record.AddModule(path);
+    return record;
+}
+
+TEST_F(StoppedRecordTest, SavedRecordReadsBackAndLeavesTheUpdatersKeysAlone)
+{
+    Write(kUpdaterSettings);
+    const StoppedRecord record =
+        Services({"C:\\Program Files\\Haldrex\\a svc.exe", "C:\\Haldrex\\b.exe"}, {"c:\\haldrex\\tolvane.exe"});
+    Store(record);
+
+    const StoppedRecord found = Load();
+    EXPECT_EQ(record.Services(), found.Services());
+    EXPECT_EQ(record.Modules(), found.Modules());
+    const std::vector<std::string> startOrder = {"C:\\Haldrex\\b.exe", "C:\\Program Files\\Haldrex\\a svc.exe"};
+    EXPECT_EQ(startOrder, found.ServicesInStartOrder());
+    // The updater's part of the file is untouched, byte for byte.
+    const std::string bytes = Read();
+    EXPECT_EQ(kUpdaterSettings, bytes.substr(0, sizeof(kUpdaterSettings) - 1));
+    EXPECT_NE(std::string::npos, bytes.find("[Stopped]"));
+}
+
+TEST_F(StoppedRecordTest, ShorterOrEmptyRecordLeavesNothingStaleBehind)
+{
+    Write(kUpdaterSettings);
+    Store(Services({"C:\\p\\s1.exe", "C:\\p\\s2.exe", "C:\\p\\s3.exe"}, {"c:\\p\\m1.exe", "c:\\p\\m2.exe"}));
+    Store(Services({"C:\\p\\s4.exe"}));
+    EXPECT_EQ(Services({"C:\\p\\s4.exe"}), Load());
+    // Entries emptied earlier do not come back when a longer record follows.
+    Store(Services({"C:\\p\\s5.exe", "C:\\p\\s6.exe"}));
+    EXPECT_EQ(Services({"C:\\p\\s5.exe", "C:\\p\\s6.exe"}), Load());
+    Store(StoppedRecord());
+    EXPECT_TRUE(Load().Empty());
+    EXPECT_EQ(std::string::npos, Read().find("s5.exe"));
+    EXPECT_EQ(std::string::npos, Read().find("m1.exe"));
+}
+
+TEST_F(StoppedRecordTest, EmptyRecordWithoutOneBeforeKeepsTheFileAsItWas)
+{
+    Write(kUpdaterSettings);
+    Store(StoppedRecord());
+    EXPECT_EQ(kUpdaterSettings, Read());
+    EXPECT_TRUE(StoppedRecord::Read(nullptr).Empty());
+    EXPECT_FALSE(StoppedRecord().Write(nullptr));
+}
+
+TEST_F(StoppedRecordTest, HandEditedRecordsReadAsTheirPlainEntries)
+{
+    const std::string tooLong = "C:\\" + std::string(StoppedRecord::kMaxPath, 'x') + ".exe";
+    const struct {
+        const char* name;
+        std::string section;
+        std::vector<std::string> services;
+        std::vector<std::string> modules;
+    } cases[] = {
+        {"a gap ends the list", "Service0000=C:\\p\\a.exe\r\nService0002=C:\\p\\c.exe\r\n", {"C:\\p\\a.exe"}, {}},
+        {"an empty value ends the list", "Module0000=c:\\p\\m.exe\r\nModule0001=\r\nModule0002=c:\\p\\n.exe\r\n",
+         {}, {"c:\\p\\m.exe"}},
+        {"a value too long for a path is skipped",
+         "Service0000=" + tooLong + "\r\nService0001=C:\\p\\b.exe\r\n", {"C:\\p\\b.exe"}, {}},
+        {"a path twice, in other letters, counts once",
+         "Service0000=C:\\p\\a.exe\r\nService0001=c:\\P\\A.EXE\r\nService0002=C:\\p\\b.exe\r\n",
+         {"C:\\p\\a.exe", "C:\\p\\b.exe"}, {}},
+        {"a value shaped like a reference is a text", "Service0000=%Settings:Serv0000\r\n",
+         {"%Settings:Serv0000"}, {}},
+        {"keys of another section do not count", "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string(kUpdaterSettings) + "[Stopped]\r\n" + c.section + "[Other]\r\nService0000=C:\\x.exe\r\n");
+        const StoppedRecord found = Load();
+        EXPECT_EQ(c.services, found.Services());
+        EXPECT_EQ(c.modules, found.Modules());
+    }
+}
+
+TEST(StoppedRecord, AddRefusesEmptyTooLongAndRepeatedPaths)
+{
+    StoppedRecord record;
+    EXPECT_TRUE(record.AddModule("c:\\p\\m.exe"));
+    EXPECT_FALSE(record.AddModule("C:\\P\\M.EXE"));
+    EXPECT_FALSE(record.AddModule(""));
+    EXPECT_FALSE(record.AddService(std::string(StoppedRecord::kMaxPath, 'x')));
+    EXPECT_TRUE(record.AddService("c:\\p\\m.exe"));  // a service list of its own
+    StoppedRecord other;
+    other.AddModule("c:\\p\\n.exe");
+    other.AddModule("C:\\p\\M.exe");
+    record.Merge(other);
+    const std::vector<std::string> modules = {"c:\\p\\m.exe", "c:\\p\\n.exe"};
+    EXPECT_EQ(modules, record.Modules());
+}
+
+}  // namespace
