@@ -212,7 +212,7 @@ LRESULT CGalleryDlg::OnPaintCount(WPARAM, LPARAM) { return paints_; }
 DWORD WINAPI CGalleryDlg::SendFromOtherThread(LPVOID data)
 {
     CGalleryDlg* dialog = static_cast<CGalleryDlg*>(data);
-    const LRESULT answer = SendMessageA(dialog->m_hWnd, BackgroundRequest::kMessage, 0,
+    const LRESULT answer = ::SendMessageA(dialog->m_hWnd, BackgroundRequest::kMessage, 0,
                                         reinterpret_cast<LPARAM>(&dialog->otherThreadRect_));
     InterlockedExchange(&dialog->otherThreadAnswer_, static_cast<LONG>(answer));
     return 0;
