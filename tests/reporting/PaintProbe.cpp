@@ -28,7 +28,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK PaintProbeHook(int code, WPARA
     // Only requests the dialog answered, whose rectangle it has read itself.
     if (code == HC_ACTION && message && message->message == kBackgroundRequest && message->lResult == TRUE) {
         const RECT* rect = reinterpret_cast<const RECT*>(message->lParam);
-        FILE* report = fopen(ReportPath().c_str(), "a");
+        FILE* report = fopen(ReportPath().c_str(), "ab");
         if (report) {
             fprintf(report, "%ld %ld %ld %ld\n", rect->left, rect->top, rect->right, rect->bottom);
             fclose(report);
