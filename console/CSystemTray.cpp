@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <CWinApp.h>
 
+const char CSystemTray::kRuntimeClassName[] = "CSystemTray";
+
 namespace {
 
 // The record in its first form, the one every version of the shell accepts.

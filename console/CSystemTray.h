@@ -10,6 +10,7 @@
 // which is asked for the menu texts first (WM_APP + 16, wParam the popup).
 class CSystemTray : public CWnd {
 public:
+    static const char kRuntimeClassName[];
     static const UINT kMenuTextsMessage = WM_APP + 16;
     // The tooltip's room in the notification record, its NUL included.
     static const int kTooltipSize = 64;

@@ -5,7 +5,8 @@
 #include <initializer_list>
 #include <cstdio>
 #include <CDataExchange.h>
-#include <BackgroundRequest.h>
+#include <CBrush.h>
+#include <CClientDC.h>
 #include <CWnd.h>
 #include <ExpandEscapes.h>
 #include <LangStrings.h>
@@ -142,12 +143,16 @@ void HelpPanel::ShowPage()
 void HelpPanel::ClearTextArea()
 {
     // The labels draw on what is beneath them, so the old page is wiped first:
-    // with the window's own background, whose grid a plain fill would break
-    // where the title is narrower than the text.
+    // the text's rectangle and the title's room above it, in the panel's grey,
+    // which the background picture also has there.
     RECT area;
     text_.GetWindowRect(&area);
+    main_.ScreenToClient(&area);
     area.top -= kTitleHeight;
-    BackgroundRequest::Send(text_.m_hWnd, area);
+    CClientDC dc(&main_);
+    CBrush grey;
+    grey.CreateSolidBrush(kPanelGrey);
+    FillRect(dc, &area, grey);
 }
 
 void HelpPanel::UpdatePageButtons()

@@ -3,7 +3,8 @@
 #include <CDataExchange.h>
 #include <CWinApp.h>
 #include <LangStrings.h>
-#include "PurchaseAddress.h"
+#include <TraceLog.h>
+#include "BuildPurchaseUrl.h"
 #include "resource.h"
 
 namespace {
@@ -19,7 +20,6 @@ const MessageEntry CNewsDlg::messageEntries[] = {
     OnMessage(WM_QUERYDRAGICON, &CNewsDlg::OnQueryDragIcon),
     OnMessage(WM_ENDSESSION, &CNewsDlg::OnEndSession),
     OnCommand(IDC_NEVER_SHOW, &CNewsDlg::OnNeverShowClicked),
-    OnCommand(IDC_BUY, &CNewsDlg::OnPurchaseLinkClicked),
 };
 const MessageMap CNewsDlg::messageMap = MakeMessageMap(&CSkinnedDialog::messageMap, CNewsDlg::messageEntries);
 const MessageMap* CNewsDlg::GetMessageMap() const { return &messageMap; }
@@ -31,7 +31,6 @@ CNewsDlg::CNewsDlg(const NewsPopupValues& values)
       source_(values.programFolder),
       neverShow_(0),
       shown_(false),
-      unsafeAddress_(false),
       icon_(LoadIconA(CWinApp::GetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME)))
 {
     source_.ReadMarker();
@@ -82,13 +81,12 @@ void CNewsDlg::SetUpPurchaseLink()
     purchaseLink_.SetColor(kPurchaseLinkColor);
     purchaseLink_.SetFont("MS Sans Serif", 14, TRUE, FALSE, TRUE);
     purchaseLink_.SetWindowText(LangStrings::LoadText(values_.texts, "IDS_BUYHALDREX", IDS_BUYHALDREX));
-    const std::string address = PurchaseAddress::EncodeForOpening(static_cast<const char*>(values_.purchaseAddress));
-    unsafeAddress_ = !CLinkLabel::MakeWebAddress(address.c_str(), nullptr);
-    if (unsafeAddress_) {
-        purchaseLink_.SetHandCursor(TRUE);  // still clickable: the click explains
-    } else {
-        purchaseLink_.SetURL(address.c_str());
-    }
+    const CString address = PurchaseAddressForOpening(values_.purchaseAddress);
+    // Encoded, every affiliate gives a web address; only a tracking site that is
+    // not http or https makes one the link refuses, and a click then opens nothing.
+    if (!CLinkLabel::MakeWebAddress(address, nullptr))
+        TraceLog::Write("PELLOW: the purchase address is no http or https address and is not opened");
+    purchaseLink_.SetURL(address);
     purchaseLink_.ShowWindow(SW_SHOW);
 }
 
@@ -154,15 +152,6 @@ LRESULT CNewsDlg::OnNeverShowClicked(WPARAM wParam, LPARAM)
     if (HIWORD(wParam) != BN_CLICKED) return 0;
     UpdateData(TRUE);
     enableNews_.WriteEnableNews(neverShow_);
-    return 0;
-}
-
-LRESULT CNewsDlg::OnPurchaseLinkClicked(WPARAM wParam, LPARAM)
-{
-    if (HIWORD(wParam) != STN_CLICKED || !unsafeAddress_) return 0;
-    const CString text = LangStrings::LoadText(values_.texts, "IDS_BADADDRESS", IDS_BADADDRESS) + "\r\n\r\n" +
-                         values_.purchaseAddress;
-    MessageBoxA(m_hWnd, text, LangStrings::LoadText(values_.texts, "IDS_TITLE", IDS_TITLE), MB_OK | MB_ICONWARNING);
     return 0;
 }
 

@@ -37,7 +37,6 @@ protected:
     LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnNeverShowClicked(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPurchaseLinkClicked(WPARAM wParam, LPARAM lParam);
 
     const MessageMap* GetMessageMap() const override;
     static const MessageEntry messageEntries[];
@@ -55,9 +54,6 @@ private:
     NewsSource source_;
     int neverShow_;  // the check box: 0 clear, 1 set
     bool shown_;     // a news item has been shown in this run
-    // The purchase address, encoded for the browser, is still no web address the
-    // link opens: a click explains that instead of doing nothing.
-    bool unsafeAddress_;
     HICON icon_;
 
     CButton neverShowBox_;

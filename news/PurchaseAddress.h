@@ -28,8 +28,18 @@ public:
     // every part inserted as it is, nothing encoded.
     static std::string Compose(const char* base, const Affiliate& affiliate, const char* page);
 
-    // The address as the browser is given it: blanks and bytes above 127 (an
-    // affiliate written in the user's code page) percent-encoded as %XX, every
-    // other character as it is.
-    static std::string EncodeForOpening(const std::string& address);
+    // Turns text of the ANSI code page into UTF-16 code units; an empty result
+    // for text that is not empty means it could not be converted. The Windows
+    // build hands the system's conversion, DecodeWindows1252 is code page 1252's.
+    using AnsiDecoder = std::u16string (*)(const std::string& ansi);
+    static std::u16string DecodeWindows1252(const std::string& ansi);
+
+    // The address as the browser is given it: every character that may not
+    // stand unescaped in a web address (controls, blanks, '"', '<', '>', '\\',
+    // '^', '`', '{', '|', '}') as %XX, and each character above 127 as the %XX
+    // of its UTF-8 bytes, as browsers send international addresses. Everything
+    // else, also what has a meaning in addresses ('&', '=', '?', '#', '%'), stays
+    // as it is. Text the decoder cannot convert has its bytes above 127 encoded
+    // as they are.
+    static std::string EncodeForOpening(const std::string& address, AnsiDecoder decode = DecodeWindows1252);
 };

@@ -5,7 +5,6 @@
 #define IDS_SHOW            133
 #define IDS_TITLE           134
 #define IDS_BUYHALDREX      135
-#define IDS_BADADDRESS      136
 
 #define IDD_NEWS_DIALOG     102
 #define IDB_LOGO            131

@@ -25,7 +25,7 @@ BOOL CMessageDlg::OnInitDialog()
 {
     CSkinnedDialog::OnInitDialog();
     SuiteLook::ApplyColors(*this);
-    SuiteLook::SetUpTextButton(button_, IDI_BUTTON, buttonText_.IsEmpty() ? "&Ok" : buttonText_.c_str());
+    SuiteLook::SetUpTextButton(button_, IDI_BUTTON, buttonText_.IsEmpty() ? "&Ok" : buttonText_.c_str(), IDI_BUTTON);
     if (!caption_.IsEmpty()) SetCaption(caption_);
     messageLabel_.SetWindowText(message_);
     return TRUE;

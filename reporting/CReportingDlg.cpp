@@ -58,7 +58,7 @@ void CReportingDlg::LoadSettings()
     selectLabel_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_SELECT", IDS_OMBRIX_SELECT));
     explanation_.SetWindowText(LangStrings::LoadText(settings, "IDS_OMBRIX_EXPLAIN", IDS_OMBRIX_EXPLAIN));
 
-    SuiteLook::SetUpTextButton(ok_, IDI_BUTTON, LangStrings::LoadText(settings, "IDS_OK", IDS_OK));
+    SuiteLook::SetUpTextButton(ok_, IDI_BUTTON, LangStrings::LoadText(settings, "IDS_OK", IDS_OK), IDI_BUTTON);
 
     const int status = ReportingSettings::ReadStatus(settings);
     enable_.SendMessage(BM_SETCHECK, status == 1 ? BST_CHECKED : BST_UNCHECKED);

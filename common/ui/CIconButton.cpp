@@ -205,7 +205,7 @@ void CIconButton::SetStyle(const char* face, int height, BOOL bold, BOOL italic,
     border_ = border;
     transparent_ = transparent != FALSE;
     drawBorder_ = drawBorder != FALSE;
-    if (m_hWnd) ModifyStyle(kAlignBits, alignStyle & kAlignBits);
+    ReplaceAlignment(alignStyle);
     SetHandCursor(handCursor);
     BuildFont();
     BuildBrush();
@@ -246,6 +246,17 @@ void CIconButton::SetDrawBorder(BOOL drawBorder)
 {
     drawBorder_ = drawBorder != FALSE;
     Repaint();
+}
+
+void CIconButton::SetAlign(UINT alignStyle)
+{
+    ReplaceAlignment(alignStyle);
+    Repaint();
+}
+
+void CIconButton::ReplaceAlignment(UINT alignStyle)
+{
+    if (m_hWnd) ModifyStyle(kAlignBits, alignStyle & kAlignBits);
 }
 void CIconButton::SetHandCursor(BOOL hand)
 {

@@ -30,6 +30,9 @@ public:
                    COLORREF border);
     void SetTransparent(BOOL transparent);
     void SetDrawBorder(BOOL drawBorder);
+    // Replaces the button's alignment styles (BS_LEFT, BS_RIGHT, BS_CENTER,
+    // BS_TOP, BS_BOTTOM, BS_VCENTER; 0 centres both ways) and repaints.
+    void SetAlign(UINT alignStyle);
     void SetHandCursor(BOOL hand);
     void SetTooltipText(const char* text, BOOL activate = TRUE);
 
@@ -62,6 +65,7 @@ private:
     void BuildFont();
     void BuildBrush();
     void Repaint();
+    void ReplaceAlignment(UINT alignStyle);
     void PaintParentBackground(const RECT& clientRect);
 
     // Where icon and text sit, from the button's BS_ alignment styles; no

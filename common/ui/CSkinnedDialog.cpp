@@ -206,7 +206,10 @@ LRESULT CSkinnedDialog::OnCtlColor(WPARAM wParam, LPARAM lParam)
 
 LRESULT CSkinnedDialog::OnBackgroundRequest(WPARAM, LPARAM lParam)
 {
-    const RECT* screenRect = reinterpret_cast<const RECT*>(lParam);
+    // The lParam is read only for a control's request on this thread; a posted
+    // or foreign one could name any address.
+    if (CurrentMessageWasPosted()) return FALSE;
+    const RECT* screenRect = BackgroundRequest::OwnRequest(lParam);
     if (screenRect == nullptr) return FALSE;
     PaintBackground(*screenRect);
     return TRUE;

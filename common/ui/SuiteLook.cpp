@@ -9,9 +9,9 @@ void SuiteLook::ApplyColors(CSkinnedDialog& dialog)
     dialog.SetColors(kFace, kBorder, kText, kCaptionBar, kCaptionText);
 }
 
-void SuiteLook::SetUpTextButton(CIconButton& button, UINT iconId, const char* text)
+void SuiteLook::SetUpTextButton(CIconButton& button, UINT iconId, const char* text, UINT secondIconId)
 {
-    button.SetIcon(iconId, 0);
+    button.SetIcon(iconId, secondIconId);
     button.SetDrawBorder(FALSE);
     if (text != nullptr) button.SetWindowText(text);
 }

@@ -18,9 +18,11 @@ public:
 
     // Gives a dialog the suite's colours.
     static void ApplyColors(CSkinnedDialog& dialog);
-    // A text button of the suite: the icon for every state, no border, and the
-    // text (null keeps the template's text).
-    static void SetUpTextButton(CIconButton& button, UINT iconId, const char* text);
+    // A text button of the suite: the icon, no border, and the text (null keeps
+    // the template's text). With a second icon (which may be the same one) the
+    // button has two icon states, and its background is painted again when the
+    // mouse comes and goes and when it loses the focus.
+    static void SetUpTextButton(CIconButton& button, UINT iconId, const char* text, UINT secondIconId = 0);
     // Paints the icon centred on a minimised window, on its icon background.
     // False (nothing painted) when the window is not minimised: the caller then
     // paints as usual.

@@ -34,6 +34,12 @@ tab quarantine -draw 'rectangle 5,11 27,27' -draw 'line 3,11 29,11' -draw 'line 
   -draw 'line 12,5 12,11' -draw 'line 20,5 20,11'
 tab shield -draw 'polygon 16,3 28,8 26,20 16,29 6,20 4,8'
 
-# The main window's tiled background: white with a faint grid.
+# The main window's background, one tile as large as the client area below the
+# caption (672 by 466 pixels): white with a faint 24-pixel grid, and the help
+# panel's area (client 500,40 to 645,460) in the panel's grey, RGB(247,247,247),
+# the colour its page is wiped with. Three colours, kept as a 4-bit picture.
 "$convert" -size 24x24 xc:white -fill 'rgb(238,238,238)' -draw 'rectangle 0,0 23,0' \
-  -draw 'rectangle 0,0 0,23' -type TrueColor BMP3:background.bmp
+  -draw 'rectangle 0,0 0,23' -type TrueColor BMP3:grid.bmp
+"$convert" -size 672x466 tile:grid.bmp -fill 'rgb(247,247,247)' -draw 'rectangle 500,20 645,440' \
+  -type Palette -colors 16 BMP3:background.bmp
+rm grid.bmp

@@ -198,24 +198,38 @@ TEST_F(HelpPanel, ThreePagesArePagedWithTheArrows)
     EXPECT_EQ("page 1 / 3", Text(Item(kCounter)));
 }
 
-// The old page is wiped with the window's own background: after a section
-// change the grid of the background shows right of the narrower title as
-// before, not a plain patch.
-TEST_F(HelpPanel, TheOldPageIsWipedWithTheWindowsBackground)
+// The old page is wiped with the panel's grey, and the background picture has
+// the same grey there, so neither the wipe nor the labels' own background shows
+// a patch: over the text and the title's room above it, every pixel is the
+// grey or the ink of a text, before and after a change of page and section.
+TEST_F(HelpPanel, ThePageIsWipedInTheGreyTheBackgroundHasThere)
 {
     Start(kHelpIni);
-    // Above the text, right of the narrower title: only the wipe paints there.
-    const RECT text = OnScreen(Item(kText));
-    const RECT title = OnScreen(Item(kTitle));
-    const RECT strip = {title.right + 1, text.top - 20, text.right, text.top - 1};
-    ASSERT_LT(strip.left, strip.right);
-    Painted();
-    const ScreenImage before(strip);
+    RECT wiped = OnScreen(Item(kText));
+    wiped.top -= 25;
+    const auto lightButNotGrey = [&] {
+        const ScreenImage image(wiped);
+        int count = 0;
+        for (int y = wiped.top; y < wiped.bottom; ++y) {
+            for (int x = wiped.left; x < wiped.right; ++x) {
+                const COLORREF pixel = image.At(x, y);
+                if (pixel != kPanelGrey && GetRValue(pixel) >= 200 && GetGValue(pixel) >= 200 &&
+                    GetBValue(pixel) >= 200)
+                    ++count;
+            }
+        }
+        return count;
+    };
     ASSERT_EQ(1, ChooseSection(100));
     Painted();
-    const ScreenImage after(strip);
-    EXPECT_TRUE(after.SameAs(before));
-    EXPECT_LT(after.Count(strip, kPanelGrey), (strip.right - strip.left) * (strip.bottom - strip.top));
+    EXPECT_EQ(0, lightButNotGrey());
+    Press(kNext);
+    Painted();
+    EXPECT_EQ("Title two", Text(Item(kTitle)));
+    EXPECT_EQ(0, lightButNotGrey());
+    ASSERT_EQ(1, ChooseSection(200));
+    Painted();
+    EXPECT_EQ(0, lightButNotGrey());
 }
 
 TEST_F(HelpPanel, ASectionOfOnePageDisablesBothArrows)

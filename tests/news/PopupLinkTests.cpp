@@ -98,23 +98,6 @@ TEST_F(PopupLinkTest, NewsLinkOpensOnlyWebAddresses)
     EXPECT_TRUE(opened == vendor + "\n" + article || opened == vendor + "/\n" + article) << opened;
 }
 
-// The browser is given blanks and characters above 127 of the affiliate
-// percent-encoded, instead of an address the link would refuse to open.
-TEST_F(PopupLinkTest, PurchaseLinkEncodesBlanksAndCharactersAbove127)
-{
-    install_.folder.Write("fxzel.ini", "[Affiliate]\r\nLocation=big shop_M\xFCller\r\n");
-    install_.WritePicture();
-    PopupProcess popup(install_);
-    ASSERT_TRUE(popup.Ready());
-    ShowItem(popup, kTime, "");
-
-    ClickText(popup, IDC_BUY);
-    const std::string expected = std::string(HALDREX_TRACKING_BASE) +
-                                 "/tracking.aspx?affiliate=big%20shop&subaffiliate=M%FCller&url=buy.aspx\n";
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return !browser_.Opened().empty(); }));
-    EXPECT_EQ(expected, browser_.Opened());
-}
-
 namespace {
 
 struct OwnedSearch {
@@ -130,47 +113,43 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM data)
     return FALSE;
 }
 
-// The message box the popup owns, if one is shown.
-HWND OwnedMessage(HWND popup)
+// A window the popup owns (a message box), if one is shown.
+HWND OwnedWindow(HWND popup)
 {
     OwnedSearch search = {popup, nullptr};
     EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-std::string MessageText(HWND box)
-{
-    std::string all;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char text[512] = "";
-        GetWindowTextA(child, text, sizeof text);
-        all += text;
-        all += "\n";
-    }
-    return all;
-}
-
 }  // namespace
 
-// An address that encoding cannot make safe (a quote could change the browser's
-// command line) is not opened, and the click says so instead of doing nothing.
-TEST_F(PopupLinkTest, PurchaseLinkWithAnUnsafeAddressExplainsInsteadOfOpening)
+// Every affiliate text gives an address that opens: what may not stand in a web
+// address is percent-encoded, characters above 127 of the ANSI code page (1252
+// here) as their UTF-8 form. The popup shows no message on the way.
+TEST_F(PopupLinkTest, PurchaseLinkOpensEveryAffiliateEncoded)
 {
-    install_.folder.Write("fxzel.ini", "[Affiliate]\r\nLocation=shop\"x\r\n");
+    const struct {
+        const char* location;
+        const char* query;
+    } kCases[] = {
+        {"big shop_M\xFCller", "?affiliate=big%20shop&subaffiliate=M%C3%BCller&url=buy.aspx"},
+        {"shop\"x_<a>|{b}^`\\", "?affiliate=shop%22x&subaffiliate=%3Ca%3E%7C%7Bb%7D%5E%60%5C&url=buy.aspx"},
+        {"\x80uro_a&b=c", "?affiliate=%E2%82%ACuro&subaffiliate=a&b=c&url=buy.aspx"},
+    };
     install_.WritePicture();
-    PopupProcess popup(install_);
-    ASSERT_TRUE(popup.Ready());
-    ShowItem(popup, kTime, "");
-
-    ClickText(popup, IDC_BUY);
-    HWND box = nullptr;
-    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return (box = OwnedMessage(popup.Dialog())) != nullptr; }));
-    const std::string text = MessageText(box);
-    EXPECT_NE(text.find("The purchase page cannot be opened: its address is not a valid web address."),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("affiliate=shop\"x&"), std::string::npos) << text;
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(WindowProbe::WaitUntil([&] { return OwnedMessage(popup.Dialog()) == nullptr; }));
-    EXPECT_EQ("", browser_.Opened());
+    int32_t time = kTime;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.location);
+        install_.folder.Write("fxzel.ini", std::string("[Affiliate]\r\nLocation=") + c.location + "\r\n");
+        PopupProcess popup(install_);
+        ASSERT_TRUE(popup.Ready());
+        ShowItem(popup, ++time, "");
+        const size_t before = browser_.Opened().size();
+        ClickText(popup, IDC_BUY);
+        ASSERT_TRUE(WindowProbe::WaitUntil([&] { return browser_.Opened().size() > before; }));
+        EXPECT_EQ(std::string(HALDREX_TRACKING_BASE) + "/tracking.aspx" + c.query + "\n",
+                  browser_.Opened().substr(before));
+        popup.WaitUntilSettled();
+        EXPECT_EQ(nullptr, OwnedWindow(popup.Dialog()));
+    }
 }

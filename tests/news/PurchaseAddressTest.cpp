@@ -96,19 +96,89 @@ TEST(PurchaseAddress, LongPartsAreCutTo63Characters)
     }
 }
 
-// What the link hands the browser: blanks and bytes above 127 as %XX, the rest
-// (also what has a meaning in addresses) unchanged.
-TEST(PurchaseAddress, OpeningEncodesBlanksAndBytesAbove127)
+// What the link hands the browser: what may not stand unescaped in an address
+// as %XX, characters above 127 as the %XX of their UTF-8 bytes (code page 1252
+// here), the rest (also what has a meaning in addresses) unchanged.
+TEST(PurchaseAddress, OpeningEncodesWhatMayNotStandInAnAddress)
 {
     const char* const kCases[][2] = {
         {"http://t.example/tracking.aspx?affiliate=big shop", "http://t.example/tracking.aspx?affiliate=big%20shop"},
-        {"?affiliate=M\xFCller&subaffiliate=\xE9t\xE9", "?affiliate=M%FCller&subaffiliate=%E9t%E9"},
-        {"?a=\x80\xFF\x7F", "?a=%80%FF\x7F"},
-        {"?a=50%&b=\"q\"<x>", "?a=50%&b=\"q\"<x>"},
+        {"?a=\"q\"<x>\\y^z`{b}|c", "?a=%22q%22%3Cx%3E%5Cy%5Ez%60%7Bb%7D%7Cc"},
+        {"?a=\t\r\n\x01\x1F\x7F", "?a=%09%0D%0A%01%1F%7F"},
+        {"?a=50%&b=c?d#e/f_g~h", "?a=50%&b=c?d#e/f_g~h"},
+        {"?affiliate=M\xFCller&subaffiliate=\xE9t\xE9", "?affiliate=M%C3%BCller&subaffiliate=%C3%A9t%C3%A9"},
+        // The bytes whose 1252 characters lie above U+07FF, and an undefined one.
+        {"?a=\x80\x99\x81", "?a=%E2%82%AC%E2%84%A2%C2%81"},
+        {"?a=\xFF \xA0", "?a=%C3%BF%20%C2%A0"},
         {"", ""},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c[0]);
         EXPECT_EQ(c[1], PurchaseAddress::EncodeForOpening(c[0]));
+    }
+}
+
+namespace {
+
+// A double-byte code page's decoder stand-in: 0x82 0xA0 is one character
+// (U+3042) whose trail byte is no ASCII, 0x95 0x5C one (U+8868) whose trail
+// byte looks like a backslash; a lone 0x95 cannot be decoded.
+std::u16string DecodeDoubleByte(const std::string& ansi)
+{
+    std::u16string text;
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(ansi[i]);
+        if (byte < 0x80) {
+            text += static_cast<char16_t>(byte);
+        } else if (ansi.compare(i, 2, "\x82\xA0") == 0) {
+            text += u'\u3042';
+            ++i;
+        } else if (ansi.compare(i, 2, "\x95\x5C") == 0) {
+            text += u'\u8868';
+            ++i;
+        } else {
+            return std::u16string();
+        }
+    }
+    return text;
+}
+
+// Characters outside the basic plane arrive as surrogate pairs; half a pair
+// stands for no character.
+std::u16string DecodePairs(const std::string& ansi)
+{
+    std::u16string text;
+    for (const char c : ansi) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == 0xF0) {
+            text += u"\U0001F600";
+        } else if (byte == 0xF1) {
+            text += static_cast<char16_t>(0xD83D);
+        } else {
+            text += static_cast<char16_t>(byte);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// The whole text is decoded before it is encoded: a trail byte that looks like
+// ASCII belongs to its character. What cannot be decoded keeps its own bytes.
+TEST(PurchaseAddress, OpeningDecodesTheCodePageBeforeEncoding)
+{
+    const struct {
+        const char* address;
+        PurchaseAddress::AnsiDecoder decode;
+        const char* encoded;
+    } kCases[] = {
+        {"?a=\x82\xA0&b=\x95\x5C", DecodeDoubleByte, "?a=%E3%81%82&b=%E8%A1%A8"},
+        {"?a=\x95 x", DecodeDoubleByte, "?a=%95%20x"},
+        {"?a=\xF0-\xF1", DecodePairs, "?a=%F0%9F%98%80-%EF%BF%BD"},
+        {"?a=\xE9 b", nullptr, "?a=%E9%20b"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(c.encoded, PurchaseAddress::EncodeForOpening(c.address, c.decode));
     }
 }

@@ -9,7 +9,9 @@
 #include <vector>
 #include <ChildProcess.h>
 #include <ScratchFolder.h>
+#include <MouseInput.h>
 #include <WindowProbe.h>
+#include <cstdio>
 #include "ScreenImage.h"
 
 namespace {
@@ -396,4 +398,100 @@ TEST_F(Ombrix, TheCountryBoxIsSkinnedFlat)
         EXPECT_EQ(GetSysColor(c.buttonOutline), image.At(buttonLeft, midY));
         EXPECT_EQ(GetSysColor(COLOR_BTNFACE), image.At(buttonLeft + 1, midY));
     }
+}
+
+namespace {
+
+// The background requests of one window's thread that its dialogs painted, as
+// the paint probe records them there.
+class PaintRecord {
+public:
+    PaintRecord(const ScratchFolder& folder, HWND window) : folder_(folder)
+    {
+        static HMODULE probe = LoadLibraryA((ScratchFolder::BuildFolder() + "paint_probe.dll").c_str());
+        const auto hookProc = reinterpret_cast<HOOKPROC>(GetProcAddress(probe, "PaintProbeHook"));
+        if (hookProc) hook_ = SetWindowsHookExA(WH_CALLWNDPROCRET, hookProc, probe,
+                                                GetWindowThreadProcessId(window, nullptr));
+    }
+    ~PaintRecord()
+    {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    PaintRecord(const PaintRecord&) = delete;
+    PaintRecord& operator=(const PaintRecord&) = delete;
+
+    bool Hooked() const { return hook_ != nullptr; }
+
+    // How often the background under this window was painted.
+    int Under(HWND control) const
+    {
+        RECT rect = {};
+        GetWindowRect(control, &rect);
+        char line[64];
+        snprintf(line, sizeof line, "%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        const std::string report = folder_.Read("paint-report.txt");
+        int count = 0;
+        for (size_t at = report.find(line); at != std::string::npos; at = report.find(line, at + 1)) {
+            if (at == 0 || report[at - 1] == '\n') ++count;
+        }
+        return count;
+    }
+
+    // Waits until the background under the control was painted again.
+    bool PaintedAgain(HWND control, int before) const
+    {
+        return WindowProbe::WaitUntil([&] { return Under(control) > before; }, 3000);
+    }
+
+private:
+    const ScratchFolder& folder_;
+    HHOOK hook_ = nullptr;
+};
+
+}  // namespace
+
+// The OK buttons of both dialogs have two icon states (the same icon twice), so
+// the background under them is painted again when the mouse comes and goes and
+// when they lose the focus; with one icon only their icon and text would be.
+TEST_F(Ombrix, OkButtonsRepaintTheirBackgroundOnHoverLeaveAndFocus)
+{
+    WriteSettings(kPlainSettings);
+    MouseInput::MoveTo(MouseInput::ParkingPoint());
+    ASSERT_NE(nullptr, Start());
+    PaintRecord painted(folder, dialog);
+    ASSERT_TRUE(painted.Hooked());
+    const HWND ok = Item(IDOK);
+
+    const auto hoverAndLeave = [&](HWND button) {
+        const int before = painted.Under(button);
+        RECT rect = {};
+        GetWindowRect(button, &rect);
+        MouseInput::MoveTo(MouseInput::Centre(rect));
+        EXPECT_TRUE(painted.PaintedAgain(button, before)) << "hover";
+        const int hovered = painted.Under(button);
+        MouseInput::MoveTo(MouseInput::ParkingPoint());
+        EXPECT_TRUE(painted.PaintedAgain(button, hovered)) << "leave";
+    };
+    hoverAndLeave(ok);
+
+    // With the focus and the mouse on it, every drawing paints the background.
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(ok), TRUE);
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return (SendMessageA(ok, BM_GETSTATE, 0, 0) & BST_FOCUS) != 0; }));
+    RECT okRect = {};
+    GetWindowRect(ok, &okRect);
+    const int before = painted.Under(ok);
+    MouseInput::MoveTo(MouseInput::Centre(okRect));
+    ASSERT_TRUE(painted.PaintedAgain(ok, before));
+    Sleep(300);
+    const int focused = painted.Under(ok);
+    InvalidateRect(ok, nullptr, FALSE);
+    EXPECT_TRUE(painted.PaintedAgain(ok, focused)) << "focus";
+    MouseInput::MoveTo(MouseInput::ParkingPoint());
+
+    // The message: OK with reporting on and no country.
+    ClickOk();
+    const HWND message = WaitForMessage();
+    ASSERT_NE(nullptr, message);
+    WindowProbe::WaitUntil([&] { return IsWindowVisible(GetDlgItem(message, IDOK)) != FALSE; });
+    hoverAndLeave(GetDlgItem(message, IDOK));
 }

@@ -1,5 +1,7 @@
 #include "CGalleryDlg.h"
+#include <BackgroundRequest.h>
 #include <SuiteLook.h>
+#include "CClientDC.h"
 #include "CDataExchange.h"
 #include "GalleryMessages.h"
 #include "resource.h"
@@ -19,11 +21,25 @@ const MessageEntry CGalleryDlg::messageEntries[] = {
     OnMessage(kIsVisited, &CGalleryDlg::OnIsVisited),
     OnMessage(kFailPictureReload, &CGalleryDlg::OnFailPictureReload),
     OnMessage(WM_TIMER, &CGalleryDlg::OnTimer),
+    OnMessage(BackgroundRequest::kMessage, &CGalleryDlg::OnCountedBackgroundRequest),
+    OnMessage(kPaintCount, &CGalleryDlg::OnPaintCount),
+    OnMessage(kRequestFromOtherThread, &CGalleryDlg::OnRequestFromOtherThread),
+    OnMessage(kOtherThreadAnswer, &CGalleryDlg::OnOtherThreadAnswer),
+    OnMessage(kPostRequest, &CGalleryDlg::OnPostRequest),
+    OnMessage(kDrawMarker, &CGalleryDlg::OnDrawMarker),
+    OnMessage(kSetAlign, &CGalleryDlg::OnSetAlign),
 };
 const MessageMap CGalleryDlg::messageMap = MakeMessageMap(&CSkinnedDialog::messageMap, CGalleryDlg::messageEntries);
 const MessageMap* CGalleryDlg::GetMessageMap() const { return &messageMap; }
 
 CGalleryDlg::CGalleryDlg(const GalleryOptions& options) : CSkinnedDialog(IDD_GALLERY), options_(options) {}
+
+CGalleryDlg::~CGalleryDlg()
+{
+    if (!otherThread_) return;
+    WaitForSingleObject(otherThread_, 5000);
+    CloseHandle(otherThread_);
+}
 
 void CGalleryDlg::DoDataExchange(CDataExchange* dx)
 {
@@ -172,4 +188,76 @@ LRESULT CGalleryDlg::OnTimer(WPARAM wParam, LPARAM)
         EndDialog(IDCANCEL);
     }
     return 0;
+}
+
+namespace {
+
+RECT Unpack(WPARAM wParam, LPARAM lParam)
+{
+    return RECT{static_cast<short>(LOWORD(wParam)), static_cast<short>(HIWORD(wParam)),
+                static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+}  // namespace
+
+LRESULT CGalleryDlg::OnCountedBackgroundRequest(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT painted = CSkinnedDialog::OnBackgroundRequest(wParam, lParam);
+    if (painted) ++paints_;
+    return painted;
+}
+
+LRESULT CGalleryDlg::OnPaintCount(WPARAM, LPARAM) { return paints_; }
+
+DWORD WINAPI CGalleryDlg::SendFromOtherThread(LPVOID data)
+{
+    CGalleryDlg* dialog = static_cast<CGalleryDlg*>(data);
+    const LRESULT answer = ::SendMessageA(dialog->m_hWnd, BackgroundRequest::kMessage, 0,
+                                        reinterpret_cast<LPARAM>(&dialog->otherThreadRect_));
+    InterlockedExchange(&dialog->otherThreadAnswer_, static_cast<LONG>(answer));
+    return 0;
+}
+
+LRESULT CGalleryDlg::OnRequestFromOtherThread(WPARAM wParam, LPARAM lParam)
+{
+    if (otherThread_) {
+        WaitForSingleObject(otherThread_, INFINITE);
+        CloseHandle(otherThread_);
+    }
+    otherThreadRect_ = Unpack(wParam, lParam);
+    otherThreadAnswer_ = -1;
+    DWORD id = 0;
+    otherThread_ = CreateThread(nullptr, 0, SendFromOtherThread, this, 0, &id);
+    return otherThread_ != nullptr;
+}
+
+LRESULT CGalleryDlg::OnOtherThreadAnswer(WPARAM, LPARAM) { return otherThreadAnswer_; }
+
+LRESULT CGalleryDlg::OnPostRequest(WPARAM wParam, LPARAM lParam)
+{
+    postedRect_ = Unpack(wParam, lParam);
+    return PostMessage(BackgroundRequest::kMessage, 0, reinterpret_cast<LPARAM>(&postedRect_));
+}
+
+LRESULT CGalleryDlg::OnDrawMarker(WPARAM wParam, LPARAM lParam)
+{
+    RECT area = Unpack(wParam, lParam);
+    ScreenToClient(&area);
+    CClientDC dc(this);
+    HBRUSH marker = CreateSolidBrush(kMarker);
+    FillRect(dc, &area, marker);
+    DeleteObject(marker);
+    GdiFlush();
+    return TRUE;
+}
+
+LRESULT CGalleryDlg::OnSetAlign(WPARAM wParam, LPARAM lParam)
+{
+    for (CIconButton* button : {&one_, &two_, &left_, &right_, &top_, &bottom_, &multi_}) {
+        if (button->m_hWnd && static_cast<WPARAM>(GetDlgCtrlID(button->m_hWnd)) == wParam) {
+            button->SetAlign(static_cast<UINT>(lParam));
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

@@ -20,6 +20,7 @@ struct GalleryOptions {
 class CGalleryDlg : public CSkinnedDialog {
 public:
     explicit CGalleryDlg(const GalleryOptions& options);
+    ~CGalleryDlg() override;
     BOOL OnInitDialog() override;
 
 protected:
@@ -33,17 +34,33 @@ protected:
     LRESULT OnFailPictureReload(WPARAM wParam, LPARAM lParam);
     LRESULT OnIsVisited(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCountedBackgroundRequest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaintCount(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRequestFromOtherThread(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOtherThreadAnswer(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPostRequest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDrawMarker(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetAlign(WPARAM wParam, LPARAM lParam);
 
     const MessageMap* GetMessageMap() const override;
     static const MessageEntry messageEntries[];
     static const MessageMap messageMap;
 
 private:
+    static DWORD WINAPI SendFromOtherThread(LPVOID dialog);
+
     void SetUpButtons();
     void SetUpLabels();
 
     GalleryOptions options_;
     std::map<UINT, int> clicks_;
+    int paints_ = 0;
+    // What the other thread and the posted request ask for: valid addresses,
+    // alive as long as the dialog.
+    RECT otherThreadRect_ = {};
+    RECT postedRect_ = {};
+    volatile LONG otherThreadAnswer_ = -1;
+    HANDLE otherThread_ = nullptr;
 
     CIconButton close_;
     CIconButton one_;

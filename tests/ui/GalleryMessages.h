@@ -18,6 +18,23 @@ const UINT kIsVisited = WM_APP + 5;
 // Loads the background picture again from a copy that fails once the old
 // pixels are freed, and repaints. Answers whether the picture still holds an image.
 const UINT kFailPictureReload = WM_APP + 6;
+// Answers how many background requests the dialog has painted so far.
+const UINT kPaintCount = WM_APP + 7;
+// wParam: MAKEWPARAM(left, top), lParam: MAKELPARAM(right, bottom) of a screen
+// rectangle. Another thread of the gallery sends the dialog a background request
+// for it (with a valid address); answers at once. kOtherThreadAnswer then tells
+// what that request was answered: -1 while it runs.
+const UINT kRequestFromOtherThread = WM_APP + 8;
+const UINT kOtherThreadAnswer = WM_APP + 9;
+// As kRequestFromOtherThread, but the dialog posts the request to itself (with
+// a valid address) and answers at once.
+const UINT kPostRequest = WM_APP + 10;
+// As kRequestFromOtherThread: the dialog fills the rectangle with kMarker
+// straight on the screen, which only a paint of its background takes away.
+const UINT kDrawMarker = WM_APP + 11;
+const COLORREF kMarker = RGB(255, 0, 255);
+// wParam: a button id, lParam: alignment styles. Calls the button's SetAlign.
+const UINT kSetAlign = WM_APP + 12;
 
 const DWORD kCursorShown = 1;
 const DWORD kCursorIsSystemHand = 2;

@@ -291,6 +291,34 @@ TEST(IconButton, TextMakesRoomForTheIcon)
     }
 }
 
+// SetAlign moves icon and text at once, and the background where the icon was
+// is painted again: the left-aligned button's icon goes to its right edge, then
+// to the middle.
+TEST(IconButton, SetAlignMovesTheIconAtOnce)
+{
+    GalleryProcess gallery("/picture:none");
+    ASSERT_TRUE(gallery.Ready());
+    const RECT b = gallery.ItemRect(IDC_BTN_LEFT);
+    const int y = LeftIconOrigin(b).y + kIcon / 2;
+    const int atLeft = b.left + kIcon / 2;
+    const int atRight = b.right - kIcon / 2;
+    const int atMiddle = b.left + (b.right - b.left - kIcon) / 2 + kIcon / 2;
+    const auto iconAt = [&](int x) { return ScreenImage::Pixel(x, y) == kNormalIcon; };
+    ASSERT_TRUE(iconAt(atLeft));
+    ASSERT_FALSE(iconAt(atRight));
+
+    ASSERT_TRUE(gallery.Send(kSetAlign, IDC_BTN_LEFT, BS_RIGHT | BS_VCENTER));
+    gallery.WaitUntilSettled();
+    EXPECT_TRUE(iconAt(atRight));
+    EXPECT_FALSE(iconAt(atLeft));
+
+    ASSERT_TRUE(gallery.Send(kSetAlign, IDC_BTN_LEFT, 0));
+    gallery.WaitUntilSettled();
+    EXPECT_TRUE(iconAt(atMiddle));
+    EXPECT_FALSE(iconAt(atRight));
+    EXPECT_EQ(0, GetWindowLongA(gallery.Item(IDC_BTN_LEFT), GWL_STYLE) & (BS_CENTER | BS_VCENTER));
+}
+
 TEST(IconButton, LineFeedGivesSeveralLines)
 {
     GalleryProcess gallery("/picture:none");

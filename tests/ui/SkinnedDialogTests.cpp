@@ -2,6 +2,7 @@
 // pictures, colours of statics and edits, dragging.
 #include <gtest/gtest.h>
 #include <string>
+#include <BackgroundRequest.h>
 #include "GalleryMessages.h"
 #include "GalleryProcess.h"
 #include "MouseInput.h"
@@ -425,4 +426,83 @@ TEST(SkinnedDialog, DragMovesTheWindowFromTheBackgroundOrALabelOnly)
             EXPECT_TRUE(EqualRect(&before, &after)) << test.name;
         }
     }
+}
+
+namespace {
+
+const int kSquare = 12;
+
+WPARAM TopLeft(const RECT& r) { return MAKEWPARAM(r.left, r.top); }
+LPARAM BottomRight(const RECT& r) { return MAKELPARAM(r.right, r.bottom); }
+
+int MarkerPixels(const RECT& r) { return ScreenImage(r).Count(r, kMarker); }
+
+// A square of the dialog's face below the caption that no control covers.
+RECT FreeSquare(const GalleryProcess& gallery)
+{
+    const RECT c = gallery.Client();
+    for (int y = c.top + 30; y + kSquare < c.bottom - 2; y += 4) {
+        for (int x = c.left + 4; x + kSquare < c.right - 2; x += 4) {
+            const RECT square = {x, y, x + kSquare, y + kSquare};
+            bool free = true;
+            for (int px = x - 2; px <= x + kSquare + 2 && free; px += 2) {
+                for (int py = y - 2; py <= y + kSquare + 2 && free; py += 2) free = !gallery.OnControl(POINT{px, py});
+            }
+            if (free) return square;
+        }
+    }
+    return RECT{};
+}
+
+void CALLBACK IgnoreAnswer(HWND, UINT, ULONG_PTR, LRESULT) {}
+
+}  // namespace
+
+// The background request carries the address of a rectangle: the dialog reads
+// it only for its own controls, on its own thread. A posted request, or one that
+// another thread or process sends, paints nothing and reads nothing, be its
+// address none at all or a valid one.
+TEST(SkinnedDialog, PaintsOnlyItsOwnControlsBackgroundRequests)
+{
+    GalleryProcess gallery("/picture:none");
+    ASSERT_TRUE(gallery.Ready());
+    const HWND dialog = gallery.Dialog();
+    const RECT square = FreeSquare(gallery);
+    ASSERT_LT(square.left, square.right);
+    ASSERT_TRUE(gallery.Send(kDrawMarker, TopLeft(square), BottomRight(square)));
+    // The screen shows what a window drew once its thread has flushed it.
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return MarkerPixels(square) == kSquare * kSquare; }, 3000));
+    const LRESULT paints = gallery.Send(kPaintCount);
+
+    // From this process: no memory there at all, and an address of this process.
+    RECT here = square;
+    for (const LPARAM address : {static_cast<LPARAM>(0x10), reinterpret_cast<LPARAM>(&here)}) {
+        SCOPED_TRACE(address);
+        DWORD_PTR answer = 1;
+        EXPECT_NE(0, SendMessageTimeoutA(dialog, BackgroundRequest::kMessage, 0, address, SMTO_NORMAL, 5000, &answer));
+        EXPECT_EQ(0u, answer);
+        EXPECT_TRUE(SendNotifyMessageA(dialog, BackgroundRequest::kMessage, 0, address));
+        EXPECT_TRUE(SendMessageCallbackA(dialog, BackgroundRequest::kMessage, 0, address, IgnoreAnswer, 0));
+        EXPECT_TRUE(PostMessageA(dialog, BackgroundRequest::kMessage, 0, address));
+    }
+    // In the gallery's own process, with the address of a rectangle there:
+    // from another of its threads, and posted by the dialog to itself.
+    ASSERT_TRUE(gallery.Send(kRequestFromOtherThread, TopLeft(square), BottomRight(square)));
+    ASSERT_TRUE(WindowProbe::WaitUntil([&] { return gallery.Send(kOtherThreadAnswer) != -1; }, 5000));
+    EXPECT_EQ(0, gallery.Send(kOtherThreadAnswer));
+    ASSERT_TRUE(gallery.Send(kPostRequest, TopLeft(square), BottomRight(square)));
+    // Posted messages come after the sent round trip: give them time.
+    Sleep(300);
+    gallery.WaitUntilSettled();
+
+    ASSERT_TRUE(IsWindow(dialog)) << "the gallery read an address it was sent";
+    EXPECT_EQ(paints, gallery.Send(kPaintCount));
+    EXPECT_EQ(kSquare * kSquare, MarkerPixels(square));
+
+    // The controls' own requests still paint: a button's new text, asked for by
+    // this process, has the background under the button painted first.
+    SetWindowTextA(gallery.Item(IDC_BTN_LEFT), "");
+    gallery.WaitUntilSettled();
+    EXPECT_GT(gallery.Send(kPaintCount), paints);
+    EXPECT_EQ(kSquare * kSquare, MarkerPixels(square));
 }

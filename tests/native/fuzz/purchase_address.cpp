@@ -1,6 +1,6 @@
 // The purchase address from any "Location" and page word: every part goes in
-// unchanged and in its fixed order. Encoded for opening, it holds no blank and no
-// byte above 127, each of which became three characters.
+// unchanged and in its fixed order. Encoded for opening, it holds only characters
+// that may stand in a web address.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,16 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                  split.affiliate + "&subaffiliate=" + split.subAffiliate + "&url=" + page + ".aspx";
     if (address != expected) std::abort();
 
+    // Encoded for opening: only characters that may stand in an address, the
+    // address's own such characters in their order, and at most three escapes
+    // (one character of code page 1252 in UTF-8) for each byte.
     const std::string encoded = PurchaseAddress::EncodeForOpening(address);
-    size_t escaped = 0;
-    for (const char c : address) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte == ' ' || byte > 127) ++escaped;
-    }
+    const auto mayStand = [](unsigned char byte) {
+        return byte > 0x20 && byte < 0x7F && std::strchr("\"<>\\^`{|}", byte) == nullptr;
+    };
     for (const char c : encoded) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte == ' ' || byte > 127) std::abort();
+        if (!mayStand(static_cast<unsigned char>(c))) std::abort();
     }
-    if (encoded.size() != address.size() + 2 * escaped) std::abort();
+    size_t next = 0;
+    for (const char c : address) {
+        if (!mayStand(static_cast<unsigned char>(c))) continue;
+        next = encoded.find(c, next);
+        if (next == std::string::npos) std::abort();
+        ++next;
+    }
+    if (encoded.size() > 9 * address.size()) std::abort();
     return 0;
 }
