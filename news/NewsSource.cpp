@@ -8,7 +8,28 @@
 #error "HALDREX_ENGINE_VENDOR_ADDRESS, the default news link, is a build setting"
 #endif
 
-const char NewsSource::kDefaultText[] = "Haldrex Virus Information";
+namespace {
+
+// The platform's INI reading of news.txt.
+class NewsFileReader : public NewsText::Reader {
+public:
+    explicit NewsFileReader(const char* path) : path_(path) {}
+    int Number(const char* section, const char* key, int fallback) override
+    {
+        return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, path_));
+    }
+    std::string Text(const char* section, const char* key, const char* fallback, int size) override
+    {
+        std::vector<char> text(static_cast<size_t>(size));
+        GetPrivateProfileStringA(section, key, fallback, text.data(), static_cast<DWORD>(size), path_);
+        return text.data();
+    }
+
+private:
+    const char* path_;
+};
+
+}  // namespace
 
 NewsSource::NewsSource(const char* programFolder)
     : usable_(false), newsPath_(), picturePath_(), markerPath_(), picture_(nullptr), pictureControl_(nullptr)
@@ -71,24 +92,19 @@ bool NewsSource::LoadText(CLinkLabel& header, CLinkLabel& body, CLinkLabel& link
     if (!file) return false;
     std::fclose(file);
 
-    LoadSection("Header", header);
-    LoadSection("Body", body);
+    NewsFileReader reader(newsPath_);
+    const NewsText::Item item = NewsText::Read(reader, HALDREX_ENGINE_VENDOR_ADDRESS);
+    ShowLabel(item.header, header);
+    ShowLabel(item.body, body);
     link.SetHandCursor(TRUE);
-    LoadSection("Link", link);
-    std::vector<char> url(kTextSize);
-    GetPrivateProfileStringA("Link", "URL", HALDREX_ENGINE_VENDOR_ADDRESS, url.data(), kTextSize, newsPath_);
-    link.SetURL(url.data());
+    ShowLabel(item.link, link);
+    link.SetURL(item.url.c_str());
     return true;
 }
 
-void NewsSource::LoadSection(const char* section, CLinkLabel& label) const
+void NewsSource::ShowLabel(const NewsText::Label& text, CLinkLabel& label)
 {
-    const BOOL bold = GetPrivateProfileIntA(section, "Bold", 0, newsPath_) != 0;
-    // Only the lowest byte counts: 256 draws no underline.
-    const BOOL underline = (GetPrivateProfileIntA(section, "Underlined", 0, newsPath_) & 0xFF) != 0;
-    label.SetFont(nullptr, 0, bold, FALSE, underline);
-    label.SetColor(static_cast<COLORREF>(GetPrivateProfileIntA(section, "Color", 0, newsPath_)));
-    std::vector<char> text(kTextSize);
-    GetPrivateProfileStringA(section, "Text", kDefaultText, text.data(), kTextSize, newsPath_);
-    label.SetWindowText(text.data());
+    label.SetFont(nullptr, 0, text.bold, FALSE, text.underline);
+    label.SetColor(static_cast<COLORREF>(text.color));
+    label.SetWindowText(text.text.c_str());
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <CString.h>
 #include "NewsMarker.h"
+#include "NewsText.h"
 
 class CLinkLabel;
 class CWnd;
@@ -15,9 +16,6 @@ public:
     // The picture area of the popup, in pixels.
     static const int kPictureWidth = 128;
     static const int kPictureHeight = 164;
-    // "Text" and "URL" are read into buffers of this size; longer values are cut.
-    static const int kTextSize = 2048;
-    static const char kDefaultText[];
 
     explicit NewsSource(const char* programFolder);
     ~NewsSource();
@@ -38,7 +36,7 @@ public:
     bool HoldsPicture() const { return picture_ != nullptr; }
 
 private:
-    void LoadSection(const char* section, CLinkLabel& label) const;
+    static void ShowLabel(const NewsText::Label& text, CLinkLabel& label);
 
     bool usable_;  // the folder's paths fit
     char newsPath_[MAX_PATH];

@@ -51,6 +51,8 @@ TEST(ExpandEscapesTest, BackslashAsTrailByteStartsNoSequence)
         {"a\x95\\tb\\t", "a\x95\\tb\t"},
         {"\x95", "\x95"},                            // lead byte at the very end
         {"\\n\x95\\n\\n", "\n\x95\\n\n"},
+        {"\x95\\r\\r", "\x95\\r\r"},                 // the carriage return pass too
+        {"\x95\\t\x95\\n", "\x95\\t\x95\\n"},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(c.text);

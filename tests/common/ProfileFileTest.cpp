@@ -870,4 +870,245 @@ TEST_F(ProfileFileTest, SaveRecreatesAFileDeletedSinceTheLoad)
     EXPECT_EQ(bytes, Saved());
 }
 
+// A section's keys are indexed when it is first searched; every key added
+// afterwards must join that index, however many come, and the keys already
+// there must still be found where the insertions moved them.
+TEST_F(ProfileFileTest, ManyKeysAddedToASectionAlreadyReadAreAllFound)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[A]", "old=1", "[B]", "b=2"}));
+    ASSERT_TRUE(profile);
+    char buffer[16] = "";
+    ASSERT_EQ(1, ProfileFile::GetValue(profile.get(), "A", "old", buffer, sizeof buffer, "%s"));
+    const int kCount = 40;
+    std::string expected = Crlf({"[A]"});
+    for (int i = 0; i < kCount; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "A", key.c_str(), &i, "%d"));
+        expected = Crlf({"[A]", (key + "\t= " + std::to_string(i)).c_str()}) + expected.substr(5);
+        for (int j = 0; j <= i; ++j) {
+            SCOPED_TRACE(std::to_string(i) + " written, reading k" + std::to_string(j));
+            int back = -1;
+            EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "A", ("k" + std::to_string(j)).c_str(), &back,
+                                               sizeof back, "%d"));
+            EXPECT_EQ(j, back);
+        }
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "A", "old", buffer, sizeof buffer, "%s"));
+        EXPECT_STREQ("1", buffer);
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "B", "b", buffer, sizeof buffer, "%s"));
+        EXPECT_STREQ("2", buffer);
+    }
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(expected + Crlf({"old=1", "[B]", "b=2"}), Saved());
+}
+
+// Sections added one after another are each found again: a second key goes
+// into the section the first one made, not into a new header of that name.
+TEST_F(ProfileFileTest, ManyNewSectionsInARowAreEachFoundAgain)
+{
+    const std::string before = Crlf({"[A]", "a=1"});
+    ProfilePtr profile = LoadBytes(before);
+    ASSERT_TRUE(profile);
+    const int kCount = 40;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), ("S" + std::to_string(i)).c_str(), "k", &i, "%d"));
+    }
+    std::string expected = before;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string section = "S" + std::to_string(i);
+        SCOPED_TRACE(section);
+        int back = -1;
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), section.c_str(), "k", &back, sizeof back, "%d"));
+        EXPECT_EQ(i, back);
+        const int twice = 2 * i;
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), section.c_str(), "j", &twice, "%d"));
+        expected += Crlf({"", ("[" + section + "]").c_str(), ("j\t= " + std::to_string(twice)).c_str(),
+                          ("k\t= " + std::to_string(i)).c_str()});
+    }
+    char buffer[16] = "";
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "A", "a", buffer, sizeof buffer, "%s"));
+    EXPECT_STREQ("1", buffer);
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(expected, Saved());
+}
+
+// A write through a reference adds the target's key to a section that was
+// read before: the new line belongs to the target's key, so the target reads
+// it directly and a later write to the target rewrites that same line.
+TEST_F(ProfileFileTest, WriteThroughAReferenceIntoASectionAlreadyRead)
+{
+    ProfilePtr profile = LoadBytes(Crlf({"[S]", "Ref = %T:Target", "[T]", "Other = 1"}));
+    ASSERT_TRUE(profile);
+    int back = -1;
+    ASSERT_EQ(1, ProfileFile::GetValue(profile.get(), "T", "Other", &back, sizeof back, "%d"));
+    ASSERT_EQ(-2, ProfileFile::GetValue(profile.get(), "T", "Target", &back, sizeof back, "%d"));
+    const int five = 5;
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "Ref", &five, "%d"));
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "T", "Target", &back, sizeof back, "%d"));
+    EXPECT_EQ(5, back);
+    back = -1;
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Ref", &back, sizeof back, "%d"));
+    EXPECT_EQ(5, back);
+    EXPECT_EQ(-2, ProfileFile::GetValue(profile.get(), "T", "Ref", &back, sizeof back, "%d"));
+    const int six = 6;
+    ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "T", "Target", &six, "%d"));
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(Crlf({"[S]", "Ref = %T:Target", "[T]", "Target\t= 6", "Other = 1"}), Saved());
+}
+
+// A chain that runs into a loop which does not lead back to its start ends
+// like a cycle through the start, after any number of steps before the loop;
+// a long chain without a loop still arrives. The section of a reference ends
+// at its first ':', so a key may hold ':' and a section that does cannot be
+// referred to.
+TEST_F(ProfileFileTest, ReferenceChainsIntoLoopsAndNamesHoldingColons)
+{
+    std::vector<std::string> lines = {"[S]", "Entry = %S:A", "A = %T:B", "[T]", "B = %T:C", "C = %T:D",
+                                      "D = %T:B", "a:b = colon key", "Colon = %T:a:b", "[x:y]", "k = in x:y",
+                                      "[U]", "Far = %U:L0", "Deep = %U:D0"};
+    for (int i = 0; i < 20; ++i)
+        lines.push_back("L" + std::to_string(i) + " = %U:L" + std::to_string(i + 1));
+    lines.push_back("L20 = %U:L15");
+    for (int i = 0; i < 100; ++i)
+        lines.push_back("D" + std::to_string(i) + " = %U:D" + std::to_string(i + 1));
+    lines.push_back("D100 = deep end");
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    ProfilePtr profile = LoadBytes(bytes);
+    ASSERT_TRUE(profile);
+    const StringRead cases[] = {
+        {"S", "Entry", -2, nullptr},      // Entry, A, then B C D B ...
+        {"S", "A", -2, nullptr},
+        {"T", "C", -2, nullptr},
+        {"U", "Far", -2, nullptr},        // twenty steps, then a loop of six
+        {"U", "Deep", 1, "deepend"},      // a hundred and one steps, no loop
+        {"T", "a:b", 1, "colonkey"},
+        {"T", "Colon", 1, "colonkey"},    // section "T", key "a:b"
+        {"x:y", "k", 1, "inx:y"},
+    };
+    for (const StringRead& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        char buffer[64] = "untouched";
+        EXPECT_EQ(c.result, ProfileFile::GetValue(profile.get(), c.section, c.key, buffer, sizeof buffer, "%s"));
+        EXPECT_STREQ(c.text ? c.text : "untouched", buffer);
+    }
+    const int zero = 0;
+    EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), "S", "Entry", &zero, "%d"));
+    EXPECT_EQ(-2, ProfileFile::SetValue(profile.get(), "U", "Far", &zero, "%d"));
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "T", "Colon", "through", "%s"));
+    EXPECT_EQ(1, ProfileFile::SetValue(profile.get(), "U", "Deep", "new end", "%s"));
+    lines[7] = "a:b\t= through";
+    lines.back() = "D100\t= \"new end\"";
+    std::string after;
+    for (const std::string& line : lines) after += line + "\r\n";
+    EXPECT_EQ(0, ProfileFile::Save(profile.get()));
+    EXPECT_EQ(after, Saved());
+    // "%x:y:k" names section "x" and key "y:k".
+    ProfilePtr other = LoadBytes(Crlf({"[S]", "Ref = %x:y:k", "[x:y]", "k = 1", "[x]", "y:k = 2"}));
+    int back = 0;
+    EXPECT_EQ(1, ProfileFile::GetValue(other.get(), "S", "Ref", &back, sizeof back, "%d"));
+    EXPECT_EQ(2, back);
+}
+
+// The integer conversions besides "%d", with signs, bases and prefixes, read
+// as sscanf reads them; a value that does not convert leaves the default.
+TEST_F(ProfileFileTest, IntegerConversionsOtherThanDecimal)
+{
+    const int kDefault = -99;
+    const struct {
+        const char* text;
+        const char* format;
+        int expected;
+    } cases[] = {
+        {"0x1f", "%i", 31},       {"-0x1F", "%i", -31},    {"+0X10", "%i", 16},     {"010", "%i", 8},
+        {"-010", "%i", -8},       {"10", "%i", 10},        {"+7", "%i", 7},         {"0", "%i", 0},
+        {"0x1f", "%x", 31},       {"1F", "%X", 31},        {"ff", "%x", 255},       {"-1", "%x", -1},
+        {"+0xa", "%x", 10},       {"17", "%o", 15},        {"-17", "%o", -15},      {"017", "%o", 15},
+        {"4294967295", "%u", -1}, {"-5", "%u", -5},        {"123456", "%5d", 12345}, {"-4242", "%3i", -42},
+        {"zz", "%x", kDefault},   {"", "%i", kDefault},    {"9", "%o", kDefault},   {"+", "%i", kDefault},
+        {"-", "%x", kDefault},    {"x1", "%i", kDefault},  {"abc", "%u", kDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.format);
+        ProfilePtr profile = LoadBytes(Crlf({"[S]", (std::string("Key=") + c.text).c_str()}));
+        int value = kDefault;
+        EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Key", &value, sizeof value, c.format));
+        EXPECT_EQ(c.expected, value);
+    }
+}
+
+// Integers written with other conversions are stored as printf gives them and
+// read back with the matching scan conversion.
+TEST_F(ProfileFileTest, IntegerConversionsOtherThanDecimalWriteAndReadBack)
+{
+    const struct {
+        const char* write;
+        int value;
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"%x", 255, "ff", "%x"},           {"%X", 48879, "BEEF", "%x"},   {"%#x", 255, "0xff", "%i"},
+        {"%08X", 48879, "0000BEEF", "%x"}, {"%+d", 5, "+5", "%d"},        {"%+i", -5, "-5", "%i"},
+        {"%o", 8, "10", "%o"},             {"%#o", 8, "010", "%i"},       {"%u", -1, "4294967295", "%u"},
+        {"%i", -7, "-7", "%i"},            {"%x", -1, "ffffffff", "%x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        ProfilePtr profile = LoadBytes(Crlf({"[S]"}));
+        ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), "S", "K", &c.value, c.write));
+        ASSERT_EQ(0, ProfileFile::Save(profile.get()));
+        EXPECT_EQ(Crlf({"[S]", (std::string("K\t= ") + c.text).c_str()}), Saved());
+        ProfilePtr again(ProfileFile::Load(path_.c_str()));
+        int back = 0;
+        EXPECT_EQ(1, ProfileFile::GetValue(again.get(), "S", "K", &back, sizeof back, c.read));
+        EXPECT_EQ(c.value, back);
+    }
+}
+
+// Line ends other than CR LF: LF CR puts each CR at the start of the next
+// line, a lone CR ends no line, and a CR or blanks before a header leave it a
+// header. Writes into such a file land in the right section and read back
+// after a save.
+TEST_F(ProfileFileTest, UnusualLineEnds)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<StringRead> reads;
+    } files[] = {
+        {"LF CR", "[A]\n\rk=1\n\r[B]\n\rj=2\n\r",
+         {{"A", "k", 1, "1"}, {"B", "j", 1, "2"}, {"A", "j", -2, nullptr}, {"B", "k", -2, nullptr}}},
+        {"lone CR", "[A]\rk=1\r[B]\rj=2\r\n[C]\r\nm=3",
+         {{"A", "k", -2, nullptr}, {"B", "j", -1, nullptr}, {"C", "m", 1, "3"}}},
+        {"CR and blanks before a header", "[A]\r\nk=1\r\n\r[B]\r\nj=2\r\n \t\r [C]\r\nm=3\r\n",
+         {{"A", "k", 1, "1"}, {"B", "j", 1, "2"}, {"C", "m", 1, "3"}, {"A", "j", -2, nullptr},
+          {"B", "m", -2, nullptr}}},
+        {"lone CR inside a line", "[A]\r\nk=1\r[B]\r\nj=2\r\n",
+         {{"A", "k", 1, "1[B]"}, {"A", "j", 1, "2"}, {"B", "j", -1, nullptr}}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ProfilePtr profile = LoadBytes(file.bytes);
+        ASSERT_TRUE(profile);
+        const int seven = 7;
+        for (const StringRead& r : file.reads) {
+            SCOPED_TRACE(std::string(r.section) + "/" + r.key);
+            char buffer[16] = "untouched";
+            EXPECT_EQ(r.result, ProfileFile::GetValue(profile.get(), r.section, r.key, buffer, sizeof buffer, "%s"));
+            EXPECT_STREQ(r.text ? r.text : "untouched", buffer);
+            if (r.result != 1) continue;
+            // A new key in the same section, then the file read again from disk.
+            ASSERT_EQ(1, ProfileFile::SetValue(profile.get(), r.section, "added", &seven, "%d"));
+            ASSERT_EQ(0, ProfileFile::Save(profile.get()));
+            ProfilePtr again(ProfileFile::Load(path_.c_str()));
+            ASSERT_TRUE(again);
+            std::strcpy(buffer, "untouched");
+            EXPECT_EQ(1, ProfileFile::GetValue(again.get(), r.section, r.key, buffer, sizeof buffer, "%s"));
+            EXPECT_STREQ(r.text, buffer);
+            int back = 0;
+            EXPECT_EQ(1, ProfileFile::GetValue(again.get(), r.section, "added", &back, sizeof back, "%d"));
+            EXPECT_EQ(7, back);
+        }
+    }
+}
+
 } // namespace

@@ -64,6 +64,7 @@ TEST_F(NewsMarkerTest, ReadsTheFirstFourBytesLittleEndian)
         {"three bytes", Bytes({1, 2, 3}), false, 0},
         {"four bytes", Bytes({0x78, 0x56, 0x34, 0x12}), true, 0x12345678},
         {"signed", Bytes({0xFF, 0xFF, 0xFF, 0xFF}), true, -1},
+        {"high bits below the top byte", Bytes({0xC8, 0x90, 0xA0, 0x01}), true, 0x01A090C8},
         {"longer", Bytes({0x10, 0, 0, 0, 0x99, 0x99}), true, 16},
     };
     for (const auto& c : kCases) {

@@ -40,9 +40,40 @@ TEST(AutoStartCommand, ReadersTakeBothForms)
         {"\"C:\\Program Files\\Haldrex\\tolvane.exe\" /min", "C:\\Program Files\\Haldrex\\tolvane.exe"},
         {"\"C:\\unclosed\\tolvane.exe", "C:\\unclosed\\tolvane.exe"},
         {"", ""},
+        // A quoted program followed by quoted arguments: the program ends at its own quote.
+        {"\"C:\\Program Files\\Haldrex\\tolvane.exe\" \"/trace:2\" \"a b\"", "C:\\Program Files\\Haldrex\\tolvane.exe"},
+        {"\"C:\\Haldrex\\tolvane.exe\"\"/min\"", "C:\\Haldrex\\tolvane.exe"},
+        {"\"C:\\Haldrex\\tolvane.exe\" /x \"y z\"", "C:\\Haldrex\\tolvane.exe"},
+        {"\"\"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.program, AutoStartCommand::Program(c.value)) << c.value;
+}
+
+// A value is quoted when it starts with a quote, whatever follows its closing
+// one; such a value is written as it is, arguments and their quotes included.
+TEST(AutoStartCommand, ValueQuotedAtItsStartIsNeverQuotedAgain)
+{
+    struct Case {
+        const char* value;
+        bool quoted;
+    };
+    const Case cases[] = {
+        {"\"C:\\Program Files\\Haldrex\\tolvane.exe\" /min", true},
+        {"\"C:\\Program Files\\Haldrex\\tolvane.exe\" \"/trace:2\" \"a b\"", true},
+        {"\"C:\\unclosed\\tolvane.exe", true},
+        {"\"", true},
+        {"C:\\PROGRA~1\\HALDREX\\TOLVANE.EXE \"/x y\"", false},
+        {"C:\\PROGRA~1\\HALDREX\\TOLVANE.EXE", false},
+        {" \"C:\\Haldrex\\tolvane.exe\"", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.quoted, AutoStartCommand::IsQuoted(c.value)) << c.value;
+        if (c.quoted) {
+            EXPECT_EQ(c.value, AutoStartCommand::Text(c.value)) << c.value;
+        }
+    }
 }
 
 }  // namespace
