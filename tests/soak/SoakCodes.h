@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+// The codes by which the long run's test talks to its plug-in through the
+// console (codes that are relayed until a plug-in answers 1, data a number).
+namespace SoakCodes {
+const int kLeak = 12;         // data: (kind << 24) | count
+const int kHelpSection = 13;  // data: the section
+const int kCallBack = 14;     // data: passed on with a broadcast
+
+enum LeakKind : int { LeakMemory = 1, LeakHandle = 2, LeakGdi = 3, LeakWindow = 4, LeakMenu = 5 };
+const int kLeakBlock = 64 * 1024;
+
+constexpr intptr_t LeakData(LeakKind kind, int count) { return (static_cast<intptr_t>(kind) << 24) | count; }
+}  // namespace SoakCodes
