@@ -18,17 +18,17 @@ struct LeakCase {
     SoakCodes::LeakKind kind;
     const char* what;
     int count;
-    // The counters that must grow by at least this much; a Windows call may
-    // instead be blind (0 before and after).
-    Counter counters[2];
+    // The counters that must grow by at least this much (kCount: none); a
+    // Windows call may instead be blind (0 before and after).
+    Counter counters[3];
     long long atLeast;
 };
 
 const LeakCase kLeaks[] = {
-    {SoakCodes::LeakMemory, "64 KB blocks", 64, {PrivateBytes, LinuxPrivateDirty}, 64 * 64 * 3 / 4},
-    {SoakCodes::LeakHandle, "events", 200, {HandleCount, HandleTable}, 200},
-    {SoakCodes::LeakGdi, "brushes", 200, {GdiObjects, GdiTable}, 200},
-    {SoakCodes::LeakWindow, "windows", 50, {UserObjects, Windows}, 50},
+    {SoakCodes::LeakMemory, "64 KB blocks", 64, {PrivateBytes, WorkingSet, LinuxPrivateDirty}, 64 * 64 * 3 / 4},
+    {SoakCodes::LeakHandle, "events", 200, {HandleCount, HandleTable, kCount}, 200},
+    {SoakCodes::LeakGdi, "brushes", 200, {GdiObjects, GdiTable, kCount}, 200},
+    {SoakCodes::LeakWindow, "windows", 50, {UserObjects, Windows, kCount}, 50},
 };
 
 bool Blind(long long before, long long after) { return before <= 0 && after <= 0; }
@@ -52,6 +52,7 @@ TEST(SoakLeakProof, EachCounterSeesADeliberateLeakInTheConsole)
         const Reading both[] = {before, after};
         printf("leaked %d %s:\n%s", leak.count, leak.what, Table(headings, both, 2).c_str());
         for (Counter counter : leak.counters) {
+            if (counter == kCount) continue;
             const Info& info = Describe(counter);
             const long long grew = after.value[counter] - before.value[counter];
             if (info.windowsCall && Blind(before.value[counter], after.value[counter])) {
@@ -74,5 +75,8 @@ TEST(SoakLeakProof, EachCounterSeesADeliberateLeakInTheConsole)
     printf("leaked 2000 menus:\n%s", Table(headings, both, 2).c_str());
     if (!Blind(before.value[UserObjects], after.value[UserObjects])) {
         EXPECT_GE(after.value[UserObjects] - before.value[UserObjects], 2000);
+    } else {
+        EXPECT_GE(after.value[LinuxPrivateDirty] - before.value[LinuxPrivateDirty], 100)
+            << "2000 menus left no trace in the private memory";
     }
 }

@@ -12,6 +12,7 @@ namespace {
 
 const Info kInfo[kCount] = {
     {"private bytes (KB)", Memory, true, 1024},
+    {"working set (KB)", Memory, true, 2048},
     {"handle count", Handles, true, 4},
     {"GDI objects", Gdi, true, 8},
     {"USER objects", User, true, 4},
@@ -66,28 +67,52 @@ struct ExtendedHandleTable {
     ExtendedHandleEntry entries[1];
 };
 const ULONG kSystemExtendedHandleInformation = 64;
+// The older form, whose owner field holds only the low 16 bits of the process id on Windows.
+struct HandleEntry {
+    ULONG processId;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handleValue;
+    void* object;
+    ULONG grantedAccess;
+};
+struct HandleTableOld {
+    ULONG count;
+    HandleEntry entries[1];
+};
+const ULONG kSystemHandleInformation = 16;
 const LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
 typedef LONG(NTAPI* QuerySystemFn)(ULONG, void*, ULONG, ULONG*);
 typedef LONG(NTAPI* QueryProcessFn)(HANDLE, ULONG, void*, ULONG, ULONG*);
 
-long long HandleTableEntries(DWORD processId)
+// The system's handle table of one information class into the buffer; false when it cannot be had.
+bool QueryHandles(ULONG informationClass, std::vector<char>& buffer)
 {
     static const auto query = reinterpret_cast<QuerySystemFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    std::vector<char> buffer(1 << 20);
+    if (!query) return false;
+    buffer.resize(1 << 20);
     for (int attempt = 0; attempt < 8; ++attempt) {
         ULONG needed = 0;
-        const LONG status =
-            query(kSystemExtendedHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == kInfoLengthMismatch) {
-            buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 65536));
-            continue;
-        }
-        if (status < 0) return -1;
+        const LONG status = query(informationClass, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status != kInfoLengthMismatch) return status >= 0;
+        buffer.resize(std::max<size_t>(buffer.size() * 2, needed + 65536));
+    }
+    return false;
+}
+
+long long HandleTableEntries(DWORD processId)
+{
+    std::vector<char> buffer;
+    long long count = 0;
+    if (QueryHandles(kSystemExtendedHandleInformation, buffer)) {
         const auto table = reinterpret_cast<const ExtendedHandleTable*>(buffer.data());
-        long long count = 0;
         for (ULONG_PTR i = 0; i < table->count; ++i) count += table->entries[i].processId == processId;
+        return count;
+    }
+    if (QueryHandles(kSystemHandleInformation, buffer)) {
+        const auto table = reinterpret_cast<const HandleTableOld*>(buffer.data());
+        for (ULONG i = 0; i < table->count; ++i) count += (table->entries[i].processId & 0xFFFF) == (processId & 0xFFFF);
         return count;
     }
     return -1;
@@ -155,7 +180,10 @@ int FindLinuxProcess(const std::string& exeName)
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || strspn(id, "0123456789") != strlen(id)) continue;
         std::string comm = ReadWhole(ProcFile(id, "comm"));
         while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\0')) comm.pop_back();
-        if (lstrcmpiA(comm.c_str(), name.c_str()) != 0) continue;
+        // Or by the program in its command line, which Wine gives as the Windows path.
+        const std::string command = ReadWhole(ProcFile(id, "cmdline")).c_str();
+        const std::string program = command.substr(command.find_last_of("\\/") + 1);
+        if (lstrcmpiA(comm.c_str(), name.c_str()) != 0 && lstrcmpiA(program.c_str(), exeName.c_str()) != 0) continue;
         if (PrefixOf(ReadWhole(ProcFile(id, "environ"))) != ownPrefix) continue;
         found = atoi(id);
         ++matches;
@@ -189,24 +217,46 @@ Process::~Process()
     if (handle_) CloseHandle(handle_);
 }
 
-long long Process::GdiTableEntries() const
+std::vector<unsigned char> Process::GdiTableTypes() const
 {
+    std::vector<unsigned char> types;
     static const auto query = reinterpret_cast<QueryProcessFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
     BasicInformation basic = {};
-    if (!query || query(handle_, 0, &basic, sizeof(basic), nullptr) < 0 || !basic.pebAddress) return -1;
+    if (!query || query(handle_, 0, &basic, sizeof(basic), nullptr) < 0 || !basic.pebAddress) return types;
     void* table = nullptr;
     SIZE_T got = 0;
     if (!ReadProcessMemory(handle_, static_cast<char*>(basic.pebAddress) + kGdiTableField, &table, sizeof(table),
                            &got) ||
         !table) {
-        return -1;
+        return types;
     }
     std::vector<unsigned char> entries(kGdiEntries * kGdiEntrySize);
-    if (!ReadProcessMemory(handle_, table, entries.data(), entries.size(), &got) || got != entries.size()) return -1;
-    long long live = 0;
-    for (size_t i = 0; i < kGdiEntries; ++i) live += entries[i * kGdiEntrySize + kGdiTypeOffset] != 0;
-    return live;
+    if (!ReadProcessMemory(handle_, table, entries.data(), entries.size(), &got) || got != entries.size()) return types;
+    for (size_t i = 0; i < kGdiEntries; ++i) {
+        const unsigned char type = entries[i * kGdiEntrySize + kGdiTypeOffset];
+        if (type != 0) types.push_back(type);
+    }
+    return types;
+}
+
+long long Process::GdiTableEntries() const
+{
+    if (!handle_) return -1;
+    const std::vector<unsigned char> types = GdiTableTypes();
+    // A live process always has some: none means the table was not read.
+    return types.empty() ? -1 : static_cast<long long>(types.size());
+}
+
+std::string Process::GdiTypes() const
+{
+    int counts[256] = {};
+    for (unsigned char type : GdiTableTypes()) ++counts[type];
+    std::string text;
+    for (int type = 1; type < 256; ++type) {
+        if (counts[type]) text += (text.empty() ? "" : " ") + std::to_string(type) + ":" + std::to_string(counts[type]);
+    }
+    return text;
 }
 
 Reading Process::Read() const
@@ -218,6 +268,7 @@ Reading Process::Read() const
     memory.cb = sizeof(memory);
     if (GetProcessMemoryInfo(handle_, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory))) {
         reading.value[PrivateBytes] = static_cast<long long>(memory.PrivateUsage / 1024);
+        reading.value[WorkingSet] = static_cast<long long>(memory.WorkingSetSize / 1024);
     }
     DWORD handles = 0;
     if (GetProcessHandleCount(handle_, &handles)) reading.value[HandleCount] = handles;

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // What a long run must not let grow in another process, each read in two ways:
 // the Windows call a person would use, and a second source that works under
@@ -10,6 +11,7 @@ namespace ProcessCounters {
 enum Counter {
     // The Windows calls.
     PrivateBytes,       // GetProcessMemoryInfo: PrivateUsage, in KB
+    WorkingSet,         // GetProcessMemoryInfo: WorkingSetSize, in KB (shared pages too)
     HandleCount,        // GetProcessHandleCount
     GdiObjects,         // GetGuiResources(GR_GDIOBJECTS)
     UserObjects,        // GetGuiResources(GR_USEROBJECTS)
@@ -51,8 +53,13 @@ public:
     // The Linux process id of the Wine process that runs it; 0 when none was found.
     int LinuxId() const { return linuxId_; }
     Reading Read() const;
+    // The live entries of the GDI handle table by object type ("5:30 16:2 ..."), to tell
+    // which kind of object grows.
+    std::string GdiTypes() const;
 
 private:
+    // The live entries' type bytes; empty when the table cannot be read.
+    std::vector<unsigned char> GdiTableTypes() const;
     long long GdiTableEntries() const;
 
     DWORD id_;

@@ -6,7 +6,15 @@
 namespace SoakCodes {
 const int kLeak = 12;         // data: (kind << 24) | count
 const int kHelpSection = 13;  // data: the section
-const int kCallBack = 14;     // data: passed on with a broadcast
+const int kRound = 14;        // data: the round
+
+// What the round does in the console: the tabs of its three plug-in pages, and
+// the help panel's sections (100 of three pages, 200 of two) and arrows.
+const int kPages = 3;
+const int kFirstTab = 10240;
+const int kHelpNext = 2183;
+const int kHelpPrevious = 2184;
+constexpr int HelpSection(int round) { return round % 2 == 0 ? 100 : 200; }
 
 enum LeakKind : int { LeakMemory = 1, LeakHandle = 2, LeakGdi = 3, LeakWindow = 4, LeakMenu = 5 };
 const int kLeakBlock = 64 * 1024;

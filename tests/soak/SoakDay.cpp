@@ -1,12 +1,11 @@
 #include "SoakDay.h"
+#include <cstdio>
 #include <HaldrexPlugin.h>
 #include <WindowProbe.h>
 #include "SoakCodes.h"
 
 namespace {
 
-const int kHelpNext = 2183;
-const int kHelpPrevious = 2184;
 const int kHelpCounter = 2186;
 const UINT_PTR kNewsRecheck = 1;
 const int kCountryBox = 1002;
@@ -22,15 +21,6 @@ const char kHelpIni[] =
     "[Updates]\r\n201=\"First\"\r\n211=\"Line\\nand line\"\r\n202=\"Second\"\r\n212=\"More\"\r\n";
 
 const char kNews[] = "[Header]\r\nText=News of the day\r\n[Body]\r\nText=Something happened.\r\n";
-
-std::string TextOf(HWND window)
-{
-    char text[256] = "";
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 5000,
-                        &ignored);
-    return text;
-}
 
 // A 24-bit picture of the news popup's size, one colour.
 std::string Picture()
@@ -71,10 +61,20 @@ std::string PageName(int index) { return std::string("soak_") + static_cast<char
 
 }  // namespace
 
+SoakDay::~SoakDay()
+{
+    if (!popupId_) return;
+    HANDLE popup = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, popupId_);
+    if (!popup) return;
+    TerminateProcess(popup, 0);
+    WaitForSingleObject(popup, 10000);
+    CloseHandle(popup);
+}
+
 std::string SoakDay::Start()
 {
     std::string plugins;
-    for (int i = 0; i < kPages; ++i) {
+    for (int i = 0; i < SoakCodes::kPages; ++i) {
         if (!install_.folder.CopyFromBuild("soak_plugin.dll", PageName(i))) return "no soak_plugin.dll";
         plugins += "Plugin000" + std::to_string(i) + "=" + PageName(i) + "\r\n";
     }
@@ -103,59 +103,59 @@ std::string SoakDay::Start()
     return "";
 }
 
-LRESULT SoakDay::Command(HWND window, int id) const
-{
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(GetDlgItem(window, id)), SMTO_BLOCK, 5000, &result);
-    return static_cast<LRESULT>(result);
-}
-
 std::string SoakDay::Round(int round)
 {
-    std::string failed = Signals(round);
-    if (failed.empty()) failed = ChangeTab(round);
-    if (failed.empty()) failed = PageHelp(round);
-    if (failed.empty()) failed = ShowAndCloseNews(round);
-    if (failed.empty()) failed = OpenAndCloseTrayMenu();
-    if (failed.empty() && round % kOmbrixPeriod == 0) failed = SaveOmbrix(round);
-    return failed;
-}
-
-std::string SoakDay::Signals(int round)
-{
-    // Nobody answers 11: it passes every plug-in. 27 goes to all; the first
-    // plug-in answers 14 with calls of its own through the console.
-    if (Signal(ConsoleSignal::FirstAnswer11, round) != 0) return "signal 11 was answered";
-    Signal(ConsoleSignal::Broadcast27, round);
-    if (Signal(SoakCodes::kCallBack, round) != 1) return "the plug-in's calls back did not return";
-    // Popups closed (which also turns the tray menu off), and the menu on again.
-    if (Signal(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups) != 1 ||
-        Signal(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kTrayMenuOn) != 1) {
-        return "signal 10 was not handled";
+    struct Step {
+        const char* name;
+        std::string (SoakDay::*run)(int);
+        int period;
+    };
+    static const Step steps[kSteps] = {
+        {"console", &SoakDay::PlayInConsole, 1},
+        {"news", &SoakDay::ShowAndCloseNews, kNewsPeriod},
+        {"tray menu", &SoakDay::OpenAndCloseTrayMenu, kTrayPeriod},
+        {"ombrix", &SoakDay::SaveOmbrix, kOmbrixPeriod},
+    };
+    for (int i = 0; i < kSteps; ++i) {
+        stepNames_[i] = steps[i].name;
+        if (round % steps[i].period != 0) continue;
+        LARGE_INTEGER before, after, frequency;
+        QueryPerformanceCounter(&before);
+        const std::string failed = (this->*steps[i].run)(round);
+        QueryPerformanceCounter(&after);
+        QueryPerformanceFrequency(&frequency);
+        stepSeconds_[i] += static_cast<double>(after.QuadPart - before.QuadPart) / frequency.QuadPart;
+        if (!failed.empty()) return std::string(steps[i].name) + ": " + failed;
     }
     return "";
 }
 
-std::string SoakDay::ChangeTab(int round)
+std::string SoakDay::StepTimes() const
 {
-    const int index = round % kPages;
-    Command(main_, ConsoleInstall::kFirstTab + index);
-    HWND page = FindWindowExA(main_, nullptr, nullptr, PageName(index).c_str());
-    if (!page || !IsWindowVisible(page)) return "tab " + std::to_string(index) + " did not show its page";
-    return "";
+    std::string times;
+    char line[64];
+    for (int i = 0; i < kSteps; ++i) {
+        snprintf(line, sizeof(line), "%s%s %.1f s", i ? ", " : "", stepNames_[i] ? stepNames_[i] : "?",
+                 stepSeconds_[i]);
+        times += line;
+    }
+    return times;
 }
 
-std::string SoakDay::PageHelp(int round)
+std::string SoakDay::PlayInConsole(int round)
 {
-    const bool threePages = round % 2 == 0;
-    if (Signal(SoakCodes::kHelpSection, threePages ? 100 : 200) != 1) return "the help section was not chosen";
-    Command(main_, kHelpNext);
-    Command(main_, kHelpNext);
-    Command(main_, kHelpPrevious);
-    const std::string counter = TextOf(GetDlgItem(main_, kHelpCounter));
-    const char* expected = threePages ? "page 2 / 3" : "page 1 / 2";
-    if (counter != expected) return "the help panel shows \"" + counter + "\", not \"" + expected + "\"";
+    // One signal from this process; the plug-in it reaches does the rest from inside.
+    if (Signal(SoakCodes::kRound, round) != 1) return "the plug-in did not play the round";
+    const int index = round % SoakCodes::kPages;
+    HWND page = FindWindowExA(main_, nullptr, nullptr, PageName(index).c_str());
+    if (!page || !IsWindowVisible(page)) return "tab " + std::to_string(index) + " did not show its page";
+    // A window of another process gives the text it was last given, without a message.
+    char counter[64] = "";
+    GetWindowTextA(GetDlgItem(main_, kHelpCounter), counter, sizeof(counter));
+    const char* expected = SoakCodes::HelpSection(round) == 100 ? "page 2 / 3" : "page 1 / 2";
+    if (std::string(counter) != expected) {
+        return "the help panel shows \"" + std::string(counter) + "\", not \"" + expected + "\"";
+    }
     return "";
 }
 
@@ -172,7 +172,7 @@ std::string SoakDay::ShowAndCloseNews(int round)
     return "";
 }
 
-std::string SoakDay::OpenAndCloseTrayMenu()
+std::string SoakDay::OpenAndCloseTrayMenu(int)
 {
     // Under Wine a late activation can cancel a menu at once: the click is given again.
     const DWORD console = ConsoleId();

@@ -9,11 +9,17 @@
 // other programs do.
 class SoakDay {
 public:
-    static const int kPages = 3;
-    // ombrix is a process of its own each time: opened and saved every this many rounds.
-    static const int kOmbrixPeriod = 10;
+    // What takes long comes less often, so that ten thousand rounds take well under
+    // an hour on a loaded machine: the news item every this many rounds, the tray
+    // menu every this many, and ombrix, a process of its own each time, opened and
+    // saved every this many.
+    static const int kNewsPeriod = 3;
+    static const int kTrayPeriod = 5;
+    static const int kOmbrixPeriod = 50;
 
     SoakDay() = default;
+    // The news popup outlives the console: it is ended here, so that no later test meets it.
+    ~SoakDay();
     SoakDay(const SoakDay&) = delete;
     SoakDay& operator=(const SoakDay&) = delete;
 
@@ -24,19 +30,22 @@ public:
 
     DWORD ConsoleId() { return install_.Console().Id(); }
     DWORD PopupId() const { return popupId_; }
+    // The time each step of the rounds took so far, for the log.
+    std::string StepTimes() const;
     // Sends a signal to the console and answers its result.
     LRESULT Signal(int code, LPARAM data) const { return install_.Signal(code, data); }
     // tolvane.ini as it is now.
     std::string Settings() const { return install_.folder.Read("tolvane.ini"); }
 
 private:
-    std::string Signals(int round);
-    std::string ChangeTab(int round);
-    std::string PageHelp(int round);
+    std::string PlayInConsole(int round);
     std::string ShowAndCloseNews(int round);
-    std::string OpenAndCloseTrayMenu();
+    std::string OpenAndCloseTrayMenu(int round);
     std::string SaveOmbrix(int round);
-    LRESULT Command(HWND window, int id) const;
+
+    static const int kSteps = 4;
+    double stepSeconds_[kSteps] = {};
+    const char* stepNames_[kSteps] = {};
 
     ConsoleInstall install_;
     HWND main_ = nullptr;

@@ -4,8 +4,10 @@
 // what a plug-in does through the console's callback, or leaks on purpose:
 //   12  data (kind << 24) | count: leak count items of a kind (LeakKind below)
 //   13  data a help section: show it in the console's help panel
-//   14  data any: ask the console for values through the callback and
-//       broadcast to the other plug-ins
+//   14  data the round: what a plug-in and the user do in the console in one
+//       round of the long run, from inside it (the round's other steps come
+//       from other processes): signals through the callback, relayed to the
+//       plug-ins; a tab chosen; a help section shown and paged
 // Every other relayed code is answered 0, so it reaches every plug-in.
 #include <windows.h>
 #include <cctype>
@@ -21,6 +23,7 @@ HMODULE self = nullptr;
 std::string name;
 ConsoleCallbackFn callback = nullptr;
 RecordingPage* page = nullptr;
+HWND console = nullptr;  // the console's main window
 
 void LearnOwnName()
 {
@@ -59,6 +62,36 @@ void Leak(int kind, int count)
     }
 }
 
+// A click on one of the console's buttons, as the button reports it.
+void Click(int id)
+{
+    HWND button = GetDlgItem(console, id);
+    SendMessageA(console, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+intptr_t PlayRound(int round)
+{
+    if (!callback || !console) return 0;
+    // Signals: one that no plug-in answers, broadcasts, values asked for by address,
+    // popups closed (which turns the tray menu off) and the tray menu on again.
+    int value = 0;
+    callback(ConsoleSignal::FirstAnswer11, round);
+    callback(ConsoleSignal::Broadcast27, round);
+    callback(ConsoleSignal::GetValue17, reinterpret_cast<intptr_t>(&value));
+    callback(ConsoleSignal::BackupSize, reinterpret_cast<intptr_t>(&value));
+    callback(ConsoleSignal::Broadcast29, round);
+    callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups);
+    callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kTrayMenuOn);
+    // A tab, then a help section paged forward twice and back once.
+    Click(SoakCodes::kFirstTab + round % SoakCodes::kPages);
+    int section = SoakCodes::HelpSection(round);
+    callback(ConsoleSignal::HelpSection, reinterpret_cast<intptr_t>(&section));
+    Click(SoakCodes::kHelpNext);
+    Click(SoakCodes::kHelpNext);
+    Click(SoakCodes::kHelpPrevious);
+    return 1;
+}
+
 intptr_t Relayed(int code, intptr_t data)
 {
     switch (code) {
@@ -70,14 +103,8 @@ intptr_t Relayed(int code, intptr_t data)
         if (callback) callback(ConsoleSignal::HelpSection, reinterpret_cast<intptr_t>(&section));
         return 1;
     }
-    case SoakCodes::kCallBack: {
-        if (!callback) return 0;
-        int value = 0;
-        callback(ConsoleSignal::GetValue17, reinterpret_cast<intptr_t>(&value));
-        callback(ConsoleSignal::BackupSize, reinterpret_cast<intptr_t>(&value));
-        callback(ConsoleSignal::Broadcast29, data);
-        return 1;
-    }
+    case SoakCodes::kRound:
+        return PlayRound(static_cast<int>(data));
     default:
         return 0;
     }
@@ -94,6 +121,7 @@ extern "C" intptr_t HALDREX_STDCALL process_data(int command, intptr_t data)
     case PluginCommand::Caption:
         return reinterpret_cast<intptr_t>(name.c_str());
     case PluginCommand::CreatePage:
+        console = reinterpret_cast<CWnd*>(data)->m_hWnd;
         page = new RecordingPage(RGB(0, 96, 160));
         if (!page->Create(reinterpret_cast<CWnd*>(data), name.c_str())) {
             delete page;
@@ -115,6 +143,7 @@ extern "C" intptr_t HALDREX_STDCALL process_data(int command, intptr_t data)
         return 1;
     case PluginCommand::Unload:
         callback = nullptr;
+        console = nullptr;
         return 1;
     default:
         return Relayed(command, data);

@@ -55,7 +55,11 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
     ASSERT_NE(0, console.LinuxId()) << "the console's Linux process was not found";
     ASSERT_NE(0, popup.LinuxId()) << "the news popup's Linux process was not found";
 
-    const int warmUp = std::max(20, rounds / 10);
+    // The warm-up ends with a save of ombrix, whose first save adds its keys to the file,
+    // and lasts long enough for what the programs and Wine keep cached to fill up.
+    const int warmUp = std::min(rounds, (std::max(100, rounds / 10) + SoakDay::kOmbrixPeriod - 1) /
+                                            SoakDay::kOmbrixPeriod * SoakDay::kOmbrixPeriod);
+    if (warmUp == rounds) printf("%d rounds are only the warm-up: nothing is compared\n", rounds);
     const int report = std::max(1, rounds / 20);
     std::vector<Reading> consoleReadings{console.Read()};
     std::vector<Reading> popupReadings{popup.Read()};
@@ -71,6 +75,8 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
             consoleWarm = console.Read();
             popupWarm = popup.Read();
             settingsWarm = day.Settings();
+            printf("GDI objects by type after the warm-up: tolvane.exe %s; pellow.exe %s\n",
+                   console.GdiTypes().c_str(), popup.GdiTypes().c_str());
             consoleReadings.push_back(consoleWarm);
             popupReadings.push_back(popupWarm);
             headings.push_back("warm " + std::to_string(round));
@@ -78,13 +84,16 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
             consoleReadings.push_back(console.Read());
             popupReadings.push_back(popup.Read());
             headings.push_back(std::to_string(round));
-            printf("round %d of %d, %.1f s\n", round, rounds, (GetTickCount() - started) / 1000.0);
+            printf("round %d of %d, %.1f s (%s)\n", round, rounds, (GetTickCount() - started) / 1000.0,
+                   day.StepTimes().c_str());
             fflush(stdout);
         }
     }
     const double seconds = (GetTickCount() - started) / 1000.0;
-    printf("%d rounds in %.1f s (%.3f s a round)\n", rounds, seconds, seconds / rounds);
+    printf("%d rounds in %.1f s (%.3f s a round): %s\n", rounds, seconds, seconds / rounds, day.StepTimes().c_str());
 
+    printf("GDI objects by type at the end: tolvane.exe %s; pellow.exe %s\n", console.GdiTypes().c_str(),
+           popup.GdiTypes().c_str());
     std::vector<const char*> names;
     for (const std::string& heading : headings) names.push_back(heading.c_str());
     printf("tolvane.exe:\n%s", Table(names.data(), consoleReadings.data(), names.size()).c_str());
