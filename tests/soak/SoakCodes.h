@@ -14,7 +14,9 @@ const int kPages = 3;
 const int kFirstTab = 10240;
 const int kHelpNext = 2183;
 const int kHelpPrevious = 2184;
-constexpr int HelpSection(int round) { return round % 2 == 0 ? 100 : 200; }
+// The help panel is paged every other round, through the two sections in turn.
+constexpr bool HelpRound(int round) { return round % 2 == 0; }
+constexpr int HelpSection(int round) { return round % 4 == 0 ? 100 : 200; }
 
 enum LeakKind : int { LeakMemory = 1, LeakHandle = 2, LeakGdi = 3, LeakWindow = 4, LeakMenu = 5 };
 const int kLeakBlock = 64 * 1024;

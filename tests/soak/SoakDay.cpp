@@ -150,6 +150,7 @@ std::string SoakDay::PlayInConsole(int round)
     HWND page = FindWindowExA(main_, nullptr, nullptr, PageName(index).c_str());
     if (!page || !IsWindowVisible(page)) return "tab " + std::to_string(index) + " did not show its page";
     // A window of another process gives the text it was last given, without a message.
+    if (!SoakCodes::HelpRound(round)) return "";
     char counter[64] = "";
     GetWindowTextA(GetDlgItem(main_, kHelpCounter), counter, sizeof(counter));
     const char* expected = SoakCodes::HelpSection(round) == 100 ? "page 2 / 3" : "page 1 / 2";

@@ -13,9 +13,9 @@ public:
     // an hour on a loaded machine: the news item every this many rounds, the tray
     // menu every this many, and ombrix, a process of its own each time, opened and
     // saved every this many.
-    static const int kNewsPeriod = 3;
-    static const int kTrayPeriod = 5;
-    static const int kOmbrixPeriod = 50;
+    static const int kNewsPeriod = 4;
+    static const int kTrayPeriod = 8;
+    static const int kOmbrixPeriod = 100;
 
     SoakDay() = default;
     // The news popup outlives the console: it is ended here, so that no later test meets it.

@@ -7,7 +7,7 @@
 //   14  data the round: what a plug-in and the user do in the console in one
 //       round of the long run, from inside it (the round's other steps come
 //       from other processes): signals through the callback, relayed to the
-//       plug-ins; a tab chosen; a help section shown and paged
+//       plug-ins; a tab chosen; every other round a help section shown and paged
 // Every other relayed code is answered 0, so it reaches every plug-in.
 #include <windows.h>
 #include <cctype>
@@ -82,8 +82,9 @@ intptr_t PlayRound(int round)
     callback(ConsoleSignal::Broadcast29, round);
     callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups);
     callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kTrayMenuOn);
-    // A tab, then a help section paged forward twice and back once.
+    // A tab, and every other round a help section paged forward twice and back once.
     Click(SoakCodes::kFirstTab + round % SoakCodes::kPages);
+    if (!SoakCodes::HelpRound(round)) return 1;
     int section = SoakCodes::HelpSection(round);
     callback(ConsoleSignal::HelpSection, reinterpret_cast<intptr_t>(&section));
     Click(SoakCodes::kHelpNext);

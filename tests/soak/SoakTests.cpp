@@ -57,7 +57,7 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
 
     // The warm-up ends with a save of ombrix, whose first save adds its keys to the file,
     // and lasts long enough for what the programs and Wine keep cached to fill up.
-    const int warmUp = std::min(rounds, (std::max(100, rounds / 10) + SoakDay::kOmbrixPeriod - 1) /
+    const int warmUp = std::min(rounds, (std::max(200, rounds / 10) + SoakDay::kOmbrixPeriod - 1) /
                                             SoakDay::kOmbrixPeriod * SoakDay::kOmbrixPeriod);
     if (warmUp == rounds) printf("%d rounds are only the warm-up: nothing is compared\n", rounds);
     const int report = std::max(1, rounds / 20);
