@@ -32,6 +32,16 @@ int LinesStarting(const std::string& file, const std::string& text)
     return count;
 }
 
+// The counters that work under Wine, on one line.
+std::string Brief(const Reading& reading)
+{
+    char line[160];
+    snprintf(line, sizeof(line), "dirty %lld KB, working set %lld KB, %lld handles, %lld GDI, %lld windows",
+             reading.value[LinuxPrivateDirty], reading.value[WorkingSet], reading.value[HandleTable],
+             reading.value[GdiTable], reading.value[Windows]);
+    return line;
+}
+
 // Checks that no counter that reports grew by more than it may between two readings.
 void ExpectFlat(const char* process, const Reading& warm, const Reading& end)
 {
@@ -68,10 +78,15 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
     std::string settingsWarm;
     const DWORD started = GetTickCount();
 
-    for (int round = 1; round <= rounds; ++round) {
-        const std::string failed = day.Round(round);
-        ASSERT_EQ("", failed) << "round " << round;
-        if (round == warmUp) {
+    std::string failed;
+    int round = 1;
+    for (; round <= rounds && failed.empty(); ++round) {
+        failed = day.Round(round);
+        if (!failed.empty()) {
+            consoleReadings.push_back(console.Read());
+            popupReadings.push_back(popup.Read());
+            headings.push_back("failed " + std::to_string(round));
+        } else if (round == warmUp) {
             consoleWarm = console.Read();
             popupWarm = popup.Read();
             settingsWarm = day.Settings();
@@ -84,13 +99,15 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
             consoleReadings.push_back(console.Read());
             popupReadings.push_back(popup.Read());
             headings.push_back(std::to_string(round));
-            printf("round %d of %d, %.1f s (%s)\n", round, rounds, (GetTickCount() - started) / 1000.0,
-                   day.StepTimes().c_str());
+            printf("round %d of %d, %.1f s (%s); tolvane.exe %s; pellow.exe %s\n", round, rounds,
+                   (GetTickCount() - started) / 1000.0, day.StepTimes().c_str(),
+                   Brief(consoleReadings.back()).c_str(), Brief(popupReadings.back()).c_str());
             fflush(stdout);
         }
     }
+    const int played = round - 1;
     const double seconds = (GetTickCount() - started) / 1000.0;
-    printf("%d rounds in %.1f s (%.3f s a round): %s\n", rounds, seconds, seconds / rounds, day.StepTimes().c_str());
+    printf("%d rounds in %.1f s (%.3f s a round): %s\n", played, seconds, seconds / played, day.StepTimes().c_str());
 
     printf("GDI objects by type at the end: tolvane.exe %s; pellow.exe %s\n", console.GdiTypes().c_str(),
            popup.GdiTypes().c_str());
@@ -99,13 +116,16 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
     printf("tolvane.exe:\n%s", Table(names.data(), consoleReadings.data(), names.size()).c_str());
     printf("pellow.exe:\n%s", Table(names.data(), popupReadings.data(), names.size()).c_str());
 
+    ASSERT_EQ("", failed) << "round " << played;
     ExpectFlat("tolvane.exe", consoleWarm, consoleReadings.back());
     ExpectFlat("pellow.exe", popupWarm, popupReadings.back());
-    // Every save rewrites the same keys: the file keeps its size and its keys once each.
-    const std::string settings = day.Settings();
-    EXPECT_LE(settings.size(), settingsWarm.size() + 4) << settings;
-    EXPECT_EQ(1, LinesStarting(settings, "OMBRIX_UID")) << settings;
-    EXPECT_EQ(1, LinesStarting(settings, "OMBRIX_Country")) << settings;
+    // Every save of ombrix rewrites the same keys: the file keeps its size and its keys once each.
+    if (played >= SoakDay::kOmbrixPeriod) {
+        const std::string settings = day.Settings();
+        EXPECT_LE(settings.size(), settingsWarm.size() + 4) << settings;
+        EXPECT_EQ(1, LinesStarting(settings, "OMBRIX_UID")) << settings;
+        EXPECT_EQ(1, LinesStarting(settings, "OMBRIX_Country")) << settings;
+    }
 }
 
 int main(int argc, char** argv)
