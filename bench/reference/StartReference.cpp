@@ -36,9 +36,12 @@ void TraceStep(const char* step, double counter = CounterNow())
         return;
     char line[128];
     const int length = std::snprintf(line, sizeof line, "REFERENCE: start: %s at %.0f\n", step, counter);
+    if (length <= 0)
+        return;
+    // Both ways, as the console's trace goes.
+    OutputDebugStringA(line);
     DWORD written = 0;
-    if (length > 0)
-        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
 }
 
 // The class the console's framework registers for its own windows (pages, the
