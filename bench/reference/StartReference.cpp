@@ -34,6 +34,8 @@ void TraceStep(const char* step, double counter = CounterNow())
 {
     if (!tracing)
         return;
+    // As the console's trace: the step named in a log of the system's requests.
+    GlobalFindAtomA(step);
     char line[128];
     const int length = std::snprintf(line, sizeof line, "REFERENCE: start: %s at %.0f\n", step, counter);
     if (length <= 0)
