@@ -32,10 +32,14 @@ const double modulesLoaded = CounterNow();
 
 // At trace level 2, where the start's time goes: one line at each step with the
 // performance counter, which a benchmark holds against its own reading from
-// just before it created the process.
+// just before it created the process. The step is also looked up as a global
+// atom, a request that names it in a log of the system's requests, so that a
+// benchmark can count the requests of each step; the lookup changes nothing.
 void TraceStartStep(const char* step, double counter = CounterNow())
 {
-    if (TraceLog::GetLevel() >= 2) TraceLog::Write("TOLVANE: start: %s at %.0f", step, counter);
+    if (TraceLog::GetLevel() < 2) return;
+    TraceLog::Write("TOLVANE: start: %s at %.0f", step, counter);
+    GlobalFindAtomA(step);
 }
 
 CConsoleDlg* activeConsole = nullptr;

@@ -102,6 +102,74 @@ else
 fi
 stop_services
 
+# Requests that each step of the start makes of the Wine server, the console's
+# against the reference's: a count that, unlike a time, the machine's load does
+# not move. A wineserver of the benchmark's own logs every request (-d1); at
+# trace level 2 both programs name each step with an atom lookup, which shows
+# in that log. The rest of the run no longer needs the session's server.
+count_start_requests() {
+  local log="$HALDREX_BUILD_DIR/bench-requests.log" server pid
+  "$WINE_SERVER" -k >/dev/null 2>&1 || true
+  "$WINE_SERVER" -w >/dev/null 2>&1 || true
+  "$WINE_SERVER" -f -d1 2> "$log" &
+  server=$!
+  touch "$SESSION_DIR/wineserver.started"
+  "$WINE_LOADER" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  "$WINE_LOADER" "$folder/standin_service.exe" </dev/null >/dev/null 2>&1 &
+  services_pid=$!
+  for _ in $(seq 100); do grep -qs " start " "$folder/services.log" && break; sleep 0.1; done
+  # A window program first, so that neither traced start pays for starting the desktop.
+  "$WINE_LOADER" "$bin/bench_bare_dialog.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  sleep 2
+  "$WINE_LOADER" "$folder/tolvane.exe" /trace:2 </dev/null >/dev/null 2>&1 &
+  pid="$pid $!"
+  "$WINE_LOADER" "$bin/start_bench.exe" --wait-shown tolvane.exe </dev/null || true
+  sleep 2
+  "$WINE_LOADER" "$folder/tolvane.exe" /stop </dev/null >/dev/null 2>&1 || true
+  "$WINE_LOADER" "$bin/bench_start_reference.exe" /trace:2 </dev/null >/dev/null 2>&1 &
+  pid="$pid $!"
+  "$WINE_LOADER" "$bin/start_bench.exe" --wait-shown bench_start_reference.exe </dev/null || true
+  sleep 2
+  kill $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+  stop_services
+  "$WINE_SERVER" -k >/dev/null 2>&1 || true
+  wait "$server" 2>/dev/null || true
+  # Requests of the thread that traced "modules loaded", from its first request
+  # to each step; the first such thread is the console's, the second the reference's.
+  awk '
+  /^[0-9a-f][0-9a-f][0-9a-f][0-9a-f]: [a-z_]+\(/ {
+    if ($0 ~ /^....: [a-z_]+\(\) = /) next
+    thread = substr($0, 1, 4)
+    if (match($0, /find_atom\( name=L"[a-z -]+"/)) {
+      step = substr($0, RSTART + 18, RLENGTH - 19)
+      if (step == "modules loaded" && !(thread in run) && runs < 2) run[thread] = ++runs
+      if (thread in run) at[run[thread], step] = seen[thread]
+      next
+    }
+    ++seen[thread]
+  }
+  END {
+    if (runs < 2) { print "figure|console start, server requests|-|-|-|no traced start in the log"; exit }
+    n = split("main window initialising|services answered|frame set up|plug-ins loaded|tray icon made|first paint", steps, "|")
+    split("start to main window initialising (modules, settings, main dialog made)|service wait|frame|plug-in loading|tray icon|to first paint", names, "|")
+    for (i = 1; i <= n; ++i) {
+      if (!((1, steps[i]) in at) || !((2, steps[i]) in at)) { printf "figure|console start, server requests, %s|-|-|-|step not traced\n", names[i]; continue }
+      ours = at[1, steps[i]] - (i > 1 ? at[1, steps[i - 1]] : 0)
+      ref = at[2, steps[i]] - (i > 1 ? at[2, steps[i - 1]] : 0)
+      printf "figure|console start, server requests, %s|%d|%d|requests|-|-|-\n", names[i], ours, ref
+    }
+    if (((1, "first paint") in at) && ((2, "first paint") in at))
+      printf "figure|console start, server requests, whole (to first paint)|%d|%d|requests|ratio<=1.2|-|-\n", at[1, "first paint"], at[2, "first paint"]
+  }' "$log" >> "$records"
+  rm -f "$log"
+}
+if [ "$have_services" = 1 ]; then
+  echo "bench: server requests of the start steps" >&2
+  count_start_requests
+fi
+
 # Sizes of the stripped shipped modules of the product (the i686 build).
 while read -r module; do
   [ -n "$module" ] || continue

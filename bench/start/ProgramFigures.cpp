@@ -9,18 +9,22 @@
 #include "FigureRecord.h"
 #include "Samples.h"
 #include "WatchedProcess.h"
+#include "WindowTree.h"
 
 namespace {
 
 const double kMegabyte = 1048576.0;
 const DWORD kStartTimeoutMs = 30000;
 const int kRounds = 5;
+// The start figures are the noisiest: a few more rounds for their medians.
+const int kStartRounds = 7;
 const int kBallastMb = 16;
 
 }  // namespace
 
-ProgramFigures::ProgramFigures(const std::string& programFolder, const std::string& bareDialog)
-    : programFolder_(programFolder), bareDialog_(bareDialog)
+ProgramFigures::ProgramFigures(const std::string& programFolder, const std::string& bareDialog,
+                               const std::string& reference)
+    : programFolder_(programFolder), bareDialog_(bareDialog), reference_(reference)
 {
 }
 
@@ -69,19 +73,30 @@ void ProgramFigures::CheckMemoryReading()
 
 void ProgramFigures::ConsoleStartAndMemory()
 {
-    const char* startName = "console start to main window visible (services, 3 plug-ins) vs bare dialog";
+    const char* startName = "console start to main window visible (services, 3 plug-ins) vs start reference";
+    const char* bareName = "console start to main window visible vs bare dialog";
     const char* memoryName = "private memory after start: console with plug-ins vs bare dialog";
     const std::string console = programFolder_ + "tolvane.exe";
-    // A round of the bare dialog before each round of the console, so a load
-    // that comes and goes on the machine weighs on both sides alike.
+    // A round of the bare dialog and one of the reference before each round of
+    // the console, so a load that comes and goes on the machine weighs on all alike.
     Samples bareStart;
+    Samples referenceStart;
     Samples start;
     Samples memory;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kStartRounds; ++round) {
         const Reading bare = MeasureBare("", 1);
         if (!bare.Valid())
             break;
         bareStart.Add(bare.startMs.Median());
+        WatchedProcess reference;
+        if (!reference.Start(reference_, ""))
+            break;
+        const double referenceMs = reference.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
+        reference.WaitIdle(kStartTimeoutMs);
+        reference.Close(kStartTimeoutMs);
+        if (referenceMs < 0.0)
+            break;
+        referenceStart.Add(referenceMs);
         WatchedProcess process;
         if (!process.Start(console, ""))
             break;
@@ -100,12 +115,15 @@ void ProgramFigures::ConsoleStartAndMemory()
     // The console starts the news popup; the popup's own figure needs it gone.
     EndProcessesNamed("pellow.exe");
     const Reading& bare = Bare();
-    if (start.Count() < static_cast<size_t>(kRounds) || !bare.Valid()) {
-        FigureRecord::PrintMissing(startName, "the console or the bare dialog showed no main window");
-        FigureRecord::PrintMissing(memoryName, "the console or the bare dialog showed no main window");
+    if (start.Count() < static_cast<size_t>(kStartRounds) || !bare.Valid()) {
+        const char* reason = "the console, the reference or the bare dialog showed no main window";
+        FigureRecord::PrintMissing(startName, reason);
+        FigureRecord::PrintMissing(bareName, reason);
+        FigureRecord::PrintMissing(memoryName, reason);
         return;
     }
-    FigureRecord::Print(startName, start, bareStart, "ms", "ratio<=1.3");
+    FigureRecord::Print(startName, start, referenceStart, "ms", "ratio<=1.2");
+    FigureRecord::Print(bareName, start, bareStart, "ms", "-");
     FigureRecord::Print(memoryName, memory, bare.privateMb, "MB", "ratio<=1.5");
 }
 
@@ -142,9 +160,9 @@ std::string ReadWhole(const std::string& path)
 }
 
 // The counter the trace gives for a step; negative when the step is missing.
-double StepCounter(const std::string& trace, const char* step)
+double StepCounter(const std::string& trace, const char* program, const char* step)
 {
-    const std::string marker = std::string("TOLVANE: start: ") + step + " at ";
+    const std::string marker = std::string(program) + ": start: " + step + " at ";
     const std::string::size_type at = trace.find(marker);
     return at == std::string::npos ? -1.0 : std::strtod(trace.c_str() + at + marker.size(), nullptr);
 }
@@ -176,62 +194,98 @@ double BareModulesLoadedMs(const std::string& bareDialog, const std::string& pat
 
 }  // namespace
 
-void ProgramFigures::ConsoleStartBreakdown()
+// Starts a program with "/trace:2", its output going to a file, and reads the
+// steps it traced under its name. The console is stopped by a second start
+// with "/stop", the reference by closing its windows.
+bool ProgramFigures::TraceStart(const std::string& program, const char* name, bool console, TracedStart* result)
 {
-    const std::string console = programFolder_ + "tolvane.exe";
-    // In the benchmark's own program folder, which the console ignores; one file
-    // per round, since the news popup the console starts may inherit the handle.
-    const std::string traceBase = programFolder_ + "bench-start-trace-";
+    TracedStart& traced = *result;
+    traced.steps.assign(kStartStepCount, 0.0);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    Samples parts[kStartStepCount];
-    Samples visible;
-    Samples bareModules;
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string tracePath = traceBase + std::to_string(round) + ".txt";
-        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-        HANDLE output = CreateFileA(tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (output == INVALID_HANDLE_VALUE) {
-            FigureRecord::Note("console start trace: %s not made (%lu)", tracePath.c_str(), GetLastError());
-            break;
-        }
-        WatchedProcess process;
-        const bool started = process.Start(console, "/trace:2", output);
-        CloseHandle(output);
-        if (!started) {
-            FigureRecord::Note("console start trace: console not started (%lu)", GetLastError());
-            break;
-        }
-        const double ms = process.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
-        process.WaitIdle(kStartTimeoutMs);
+    // In the benchmark's own program folder, which the console ignores; a
+    // file per start, since the news popup the console starts may inherit the handle.
+    static int starts = 0;
+    const std::string tracePath = programFolder_ + "bench-start-trace-" + std::to_string(++starts) + ".txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA(tracePath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        FigureRecord::Note("start trace: %s not made (%lu)", tracePath.c_str(), GetLastError());
+        return false;
+    }
+    WatchedProcess process;
+    const bool started = process.Start(program, "/trace:2", output);
+    CloseHandle(output);
+    if (!started) {
+        FigureRecord::Note("start trace: %s not started (%lu)", name, GetLastError());
+        return false;
+    }
+    traced.visibleMs = process.WaitVisible(kMainWindowMinWidth, kStartTimeoutMs);
+    process.WaitIdle(kStartTimeoutMs);
+    traced.windows = WindowTree::OfProcess(process.Id());
+    if (console) {
         WatchedProcess stop;
-        if (stop.Start(console, "/stop"))
+        if (stop.Start(program, "/stop"))
             stop.WaitEnd(kStartTimeoutMs);
         process.WaitEnd(kStartTimeoutMs);
         EndProcessesNamed("pellow.exe");
-        const std::string trace = ReadWhole(tracePath);
-        DeleteFileA(tracePath.c_str());
-        double previous = process.StartCounter();
-        bool complete = ms >= 0.0;
-        for (int step = 0; step < kStartStepCount && complete; ++step) {
-            const double counter = StepCounter(trace, kStartSteps[step].trace);
-            complete = counter >= previous;
-            if (complete)
-                parts[step].Add((counter - previous) * 1000.0 / static_cast<double>(frequency.QuadPart));
-            else
-                FigureRecord::Note("console start trace lacks \"%s\" (%u bytes of trace)", kStartSteps[step].trace,
-                                   static_cast<unsigned>(trace.size()));
-            previous = counter;
+    } else {
+        process.Close(kStartTimeoutMs);
+    }
+    const std::string trace = ReadWhole(tracePath);
+    DeleteFileA(tracePath.c_str());
+    if (traced.visibleMs < 0.0)
+        return false;
+    double previous = process.StartCounter();
+    for (int step = 0; step < kStartStepCount; ++step) {
+        const double counter = StepCounter(trace, name, kStartSteps[step].trace);
+        if (counter < previous) {
+            FigureRecord::Note("%s start trace lacks \"%s\" (%u bytes of trace)", name, kStartSteps[step].trace,
+                               static_cast<unsigned>(trace.size()));
+            return false;
         }
-        if (!complete)
+        traced.steps[step] = (counter - previous) * 1000.0 / static_cast<double>(frequency.QuadPart);
+        previous = counter;
+    }
+    return true;
+}
+
+void ProgramFigures::ConsoleStartBreakdown()
+{
+    const std::string console = programFolder_ + "tolvane.exe";
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    Samples parts[kStartStepCount];
+    Samples referenceParts[kStartStepCount];
+    Samples visible;
+    Samples referenceVisible;
+    Samples bareModules;
+    for (int round = 0; round < kStartRounds; ++round) {
+        TracedStart ours;
+        TracedStart limit;
+        if (!TraceStart(reference_, "REFERENCE", false, &limit) || !TraceStart(console, "TOLVANE", true, &ours))
             break;
-        visible.Add(ms);
-        const double bare = BareModulesLoadedMs(bareDialog_, traceBase + "bare.txt", frequency);
+        if (round == 0) {
+            // The reference is only a limit while it makes the console's windows.
+            std::string difference;
+            if (WindowTree::Same(ours.windows, limit.windows, &difference))
+                FigureRecord::Note("the start reference makes the console's %u windows (classes, sizes, parents, order)",
+                                   static_cast<unsigned>(ours.windows.size()));
+            else
+                FigureRecord::Note("the start reference differs from the console: %s", difference.c_str());
+        }
+        for (int step = 0; step < kStartStepCount; ++step) {
+            parts[step].Add(ours.steps[step]);
+            referenceParts[step].Add(limit.steps[step]);
+        }
+        visible.Add(ours.visibleMs);
+        referenceVisible.Add(limit.visibleMs);
+        const double bare = BareModulesLoadedMs(bareDialog_, programFolder_ + "bench-start-trace-bare.txt", frequency);
         if (bare >= 0.0)
             bareModules.Add(bare);
     }
-    if (visible.Count() < static_cast<size_t>(kRounds)) {
+    if (visible.Count() < static_cast<size_t>(kStartRounds)) {
         FigureRecord::PrintMissing("console start, parts", "no complete start trace");
         return;
     }
@@ -239,8 +293,9 @@ void ProgramFigures::ConsoleStartBreakdown()
         FigureRecord::Print("console start, part: load of the modules vs the bare dialog's", parts[0], bareModules,
                             "ms", "-");
     for (int step = 0; step < kStartStepCount; ++step)
-        FigureRecord::PrintValue(kStartSteps[step].figure, parts[step], "ms", "-");
-    FigureRecord::PrintValue("console start, whole, traced at level 2 (to main window visible)", visible, "ms", "-");
+        FigureRecord::Print(kStartSteps[step].figure, parts[step], referenceParts[step], "ms", "-");
+    FigureRecord::Print("console start, whole, traced at level 2 (to main window visible)", visible, referenceVisible,
+                        "ms", "-");
 }
 
 void ProgramFigures::ProgramMemory(const char* exe, const char* arguments, bool visible)

@@ -48,6 +48,24 @@ HICON LoadIconResource(HINSTANCE module, UINT id)
     return static_cast<HICON>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, 0));
 }
 
+// The size of an icon group's only image, which LoadIconResource loads at its
+// own size; false for a group of several images, where the system chooses.
+bool SingleImageSize(HINSTANCE module, UINT id, BYTE* width, BYTE* height)
+{
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_GROUP_ICON);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const BYTE* group = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    // The directory: three words (reserved, type, count), then one 14-byte
+    // entry per image that starts with its width and height.
+    const DWORD kHeader = 6;
+    const DWORD kEntry = 14;
+    if (!group || SizeofResource(module, found) < kHeader + kEntry) return false;
+    if ((group[4] | (group[5] << 8)) != 1) return false;
+    *width = group[kHeader];
+    *height = group[kHeader + 1];
+    return *width != 0 && *height != 0;
+}
+
 }  // namespace
 
 const MessageEntry CIconButton::messageEntries[] = {
@@ -103,6 +121,8 @@ CIconButton::~CIconButton()
 
 void CIconButton::FreeIcons()
 {
+    // With one icon for both looks the normal icon is the hot one itself.
+    if (normalIcon_ == hotIcon_) normalIcon_ = nullptr;
     for (HICON* icon : {&hotIcon_, &normalIcon_, &grayIcon_}) {
         if (*icon) DestroyIcon(*icon);
         *icon = nullptr;
@@ -118,7 +138,9 @@ void CIconButton::FreeCursor()
 
 void CIconButton::Repaint()
 {
-    if (m_hWnd) Invalidate(TRUE);
+    // A hidden button is drawn whole when it is shown: set-up while the dialog
+    // is still hidden costs no invalidation.
+    if (m_hWnd && IsWindowVisible()) Invalidate(TRUE);
 }
 
 void CIconButton::SetIcon(UINT hotIconId, UINT normalIconId)
@@ -128,17 +150,22 @@ void CIconButton::SetIcon(UINT hotIconId, UINT normalIconId)
     FreeIcons();
     twoIcons_ = normalIconId != 0;
     hotIcon_ = LoadIconResource(module, hotIconId);
-    normalIcon_ = LoadIconResource(module, twoIcons_ ? normalIconId : hotIconId);
-    grayIcon_ = normalIcon_ ? CreateGrayIcon(normalIcon_) : nullptr;
+    // One icon loaded once serves both looks; the grey one is made when the
+    // button is first drawn disabled, which most buttons never are.
+    normalIcon_ = twoIcons_ ? LoadIconResource(module, normalIconId) : hotIcon_;
 
     iconWidth_ = iconHeight_ = 0;
-    ICONINFO info = {};
-    if (hotIcon_ && GetIconInfo(hotIcon_, &info)) {
-        // Icons have their hotspot in the middle.
-        iconWidth_ = static_cast<BYTE>(info.xHotspot * 2);
-        iconHeight_ = static_cast<BYTE>(info.yHotspot * 2);
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-        if (info.hbmMask) DeleteObject(info.hbmMask);
+    // The resource tells the size without the copies of both bitmaps that
+    // GetIconInfo makes.
+    if (hotIcon_ && !SingleImageSize(module, hotIconId, &iconWidth_, &iconHeight_)) {
+        ICONINFO info = {};
+        if (GetIconInfo(hotIcon_, &info)) {
+            // Icons have their hotspot in the middle.
+            iconWidth_ = static_cast<BYTE>(info.xHotspot * 2);
+            iconHeight_ = static_cast<BYTE>(info.yHotspot * 2);
+            if (info.hbmColor) DeleteObject(info.hbmColor);
+            if (info.hbmMask) DeleteObject(info.hbmMask);
+        }
     }
     Repaint();
 }
@@ -260,6 +287,8 @@ void CIconButton::ReplaceAlignment(UINT alignStyle)
 }
 void CIconButton::SetHandCursor(BOOL hand)
 {
+    // A button holds no cursor but the hand: asked again, it keeps the one it has.
+    if (hand && cursor_) return;
     FreeCursor();
     if (!hand) return;
     if (IsNt5OrLater()) {
@@ -309,7 +338,8 @@ void CIconButton::PreSubclassWindow()
     }
     BuildFont();
     BuildBrush();
-    SendMessage(BM_SETSTYLE, (GetStyle() & 0xFF) | BS_OWNERDRAW, TRUE);
+    // Redrawn now only when it can be seen; a hidden button is drawn when shown.
+    SendMessage(BM_SETSTYLE, (GetStyle() & 0xFF) | BS_OWNERDRAW, IsWindowVisible());
     CButton::PreSubclassWindow();
 }
 
@@ -420,6 +450,7 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
         needsBackground_ = false;
     }
 
+    if (disabled_ && !grayIcon_ && normalIcon_) grayIcon_ = CreateGrayIcon(normalIcon_);
     HICON icon = disabled_ ? grayIcon_ : (look_ == 1 ? hotIcon_ : normalIcon_);
     if (icon) DrawBufferedIcon(dc, r, IconPosition(r, align), icon);
 

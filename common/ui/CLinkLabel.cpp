@@ -93,7 +93,8 @@ BOOL CLinkLabel::MakeWebAddress(const char* target, CString* address)
 
 void CLinkLabel::Repaint()
 {
-    if (m_hWnd) Invalidate(TRUE);
+    // A hidden label is drawn whole when it is shown.
+    if (m_hWnd && IsWindowVisible()) Invalidate(TRUE);
 }
 
 void CLinkLabel::BuildFont()

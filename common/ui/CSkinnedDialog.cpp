@@ -92,7 +92,8 @@ void CSkinnedDialog::CreateBackgroundBrush() { backgroundBrush_.CreateSolidBrush
 
 void CSkinnedDialog::RepaintAll()
 {
-    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // A hidden dialog (still initialising) is painted whole when it is shown.
+    if (IsWindowVisible()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 LRESULT CSkinnedDialog::OnEraseBkgnd(WPARAM wParam, LPARAM)
@@ -103,7 +104,8 @@ LRESULT CSkinnedDialog::OnEraseBkgnd(WPARAM wParam, LPARAM)
 
 void CSkinnedDialog::PaintBackground(const RECT& screenRect)
 {
-    if (!m_hWnd) return;
+    // Nothing of a hidden dialog is on the screen; it is painted whole when shown.
+    if (!m_hWnd || !IsWindowVisible()) return;
     RECT area = screenRect;
     ScreenToClient(&area);
     CClientDC dc(this);
