@@ -16,8 +16,14 @@ GetInformationFunction GetInformation()
 
 HANDLE HeldFolder::OpenNoFollow(const char* path)
 {
-    return CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE folder = CreateFileA(path, FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // Windows NT 4.0 has no links and may refuse the flag it does not know.
+    if (folder == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+        folder = CreateFileA(path, FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                             nullptr);
+    return folder;
 }
 
 bool HeldFolder::ReadIdentity(HANDLE folder, Identity* id)
