@@ -9,6 +9,7 @@
 #include <string>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <sys/utime.h>
 #else
 #include <sys/stat.h>
@@ -134,6 +135,22 @@ TEST_F(NewsMarkerTest, ReadOnlyMarkerIsNotTrusted)
     EXPECT_EQ(Bytes({0x34, 0x12, 0x5E, 0x5F}), ScratchFolder::ReadBytes(marker_));
 }
 
+#ifdef _WIN32
+// Update mode also fails on a marker that another program holds open without
+// sharing writes; such a marker is not trusted either.
+TEST_F(NewsMarkerTest, MarkerHeldWithoutSharingWritesIsNotTrusted)
+{
+    ScratchFolder::WriteBytes(marker_, Bytes({0x34, 0x12, 0x5E, 0x5F}));
+    HANDLE held = CreateFileA(marker_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    NewsMarker marker;
+    marker.Read(marker_.c_str());
+    CloseHandle(held);
+    EXPECT_FALSE(marker.Known());
+}
+#endif
+
 TEST(NewsMarkerDecode, TakesTheFirstFourBytesOfAnyLongerRun)
 {
     const unsigned char bytes[] = {0x78, 0x56, 0x34, 0x12, 0xAA, 0xBB, 0xCC, 0xDD};
@@ -204,6 +221,11 @@ TEST_F(NewsMarkerTest, OnlyEqualityOfTimesCounts)
     WriteNews("older", 1500000000);
     EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
     EXPECT_EQ(1500000000, marker.Time());
+    // The marker is rewritten, not added to: the next run finds the older file taken.
+    EXPECT_EQ(Bytes({0x00, 0x2F, 0x68, 0x59}), ScratchFolder::ReadBytes(marker_));
+    NewsMarker nextRun;
+    nextRun.Read(marker_.c_str());
+    EXPECT_FALSE(nextRun.TakeIfChanged(news_.c_str(), marker_.c_str()));
 
     WriteNews("older", 1500000001);  // only touched
     EXPECT_TRUE(marker.TakeIfChanged(news_.c_str(), marker_.c_str()));
