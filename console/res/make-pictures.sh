@@ -16,9 +16,10 @@ grey='rgb(90,90,90)'
 "$convert" -size 16x16 xc:none -fill "$red" -draw 'circle 7.5,7.5 7.5,0.5' \
   -stroke white -strokewidth 2 -fill none -draw 'polyline 4,8 7,11 12,4' button.ico
 
-# The header of the Instructions panel: a red disc with a white "i".
-"$convert" -size 16x16 xc:none -fill "$red" -draw 'circle 7.5,7.5 7.5,0.5' -fill white \
-  -draw 'rectangle 7,3 8,4' -draw 'rectangle 7,6 8,12' help-header.ico
+# The header of the Instructions panel: a red disc with a white "i", 14 pixels
+# wide, so that "Instructions" fits beside it in the header's 71 pixels.
+"$convert" -size 14x14 xc:none -fill "$red" -draw 'circle 6.5,6.5 6.5,0.5' -fill white \
+  -draw 'rectangle 6,2 7,3' -draw 'rectangle 6,5 7,11' help-header.ico
 
 # Tab icons in pairs: grey when the tab is not selected, red when it is.
 tab() {  # tab <name> <draw arguments...>

@@ -14,8 +14,14 @@
 
 namespace {
 
-// Every icon button with a text carries an icon of this size (the programs' .ico files).
+// Every icon button with a text carries an icon of this size (the programs' .ico files)...
 const int kIconSize = 16;
+// ...except these, whose icon resource of the program says how large it is:
+// the help panel's header.
+const struct {
+    int button;
+    int icon;
+} kButtonsWithOwnIconSize[] = {{2187, 2076}};
 // Icon buttons the programs draw without an icon: the help panel's arrows.
 const int kButtonsWithoutIcon[] = {2183, 2184};
 // Room a check box takes before its text.
@@ -51,6 +57,27 @@ std::string Quoted(const std::string& text)
         }
     }
     return quoted + "\"";
+}
+
+// The width of the icon the button draws, as the button takes it: twice the
+// icon's x hotspot.
+int IconWidth(int id)
+{
+    for (const auto& own : kButtonsWithOwnIconSize) {
+        if (own.button != id) continue;
+        HICON icon = static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(own.icon), IMAGE_ICON, 0, 0, 0));
+        ICONINFO info = {};
+        int width = kIconSize;
+        if (icon && GetIconInfo(icon, &info)) {
+            width = static_cast<int>(info.xHotspot * 2);
+            if (info.hbmColor) DeleteObject(info.hbmColor);
+            if (info.hbmMask) DeleteObject(info.hbmMask);
+        }
+        if (icon) DestroyIcon(icon);
+        return width;
+    }
+    return kIconSize;
 }
 
 bool IsButtonWithoutIcon(int id)
@@ -159,7 +186,7 @@ private:
                 return;
             }
             int room = width;
-            if (hasIcon && !centredAcross) room -= 2 + (centredDown ? kIconSize : 0);
+            if (hasIcon && !centredAcross) room -= 2 + (centredDown ? IconWidth(id) : 0);
             int roomDown = height;
             if (hasIcon && !centredDown) roomDown -= 2 + kIconSize;
             Fits(control, text, needs, room, roomDown);
