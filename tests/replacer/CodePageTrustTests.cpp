@@ -52,7 +52,8 @@ TEST(CodePageTrust, ModuleInALookAlikeFolderAnswersAndIsNotStartedAgain)
     EXPECT_EQ(1u, genuineLog.Find(genuine, "signal").size());
     EXPECT_EQ(1u, outsiderLog.Find(outsider, "signal").size());
     EXPECT_TRUE(outsiderChild.Wait(10000));
-    EXPECT_EQ(1u, outsiderLog.Find(outsider, "start").size()) << run.Output();
+    // fernix does not wait for what it starts: a second start would show within moments.
+    EXPECT_FALSE(outsiderLog.WaitFor(outsider, "start", 2, 5000)) << run.Output();
 }
 
 }  // namespace
