@@ -1,4 +1,5 @@
 #include "CDibImage.h"
+#include <cstring>
 #include <new>
 #include "CDC.h"
 #include "CWinApp.h"
@@ -55,6 +56,7 @@ int CDibImage::GetBitCount() const { return header_ ? Info()->bmiHeader.biBitCou
 
 BOOL CDibImage::LoadResource(const char* name)
 {
+    if (CopyTrueColourResource(name)) return TRUE;
     HBITMAP bitmap = static_cast<HBITMAP>(
         LoadImageA(CWinApp::GetResourceHandle(), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap) return FALSE;
@@ -65,6 +67,45 @@ BOOL CDibImage::LoadResource(const char* name)
     }
     DeleteObject(bitmap);
     return loaded;
+}
+
+BOOL CDibImage::CopyTrueColourResource(const char* name)
+{
+    HINSTANCE module = CWinApp::GetResourceHandle();
+    HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(2));  // RT_BITMAP
+    HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    const DWORD size = found ? SizeofResource(module, found) : 0;
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return FALSE;
+    BITMAPINFOHEADER stored;
+    memcpy(&stored, data, sizeof(stored));
+    // Only the plain kind: every other goes through a bitmap and GetDIBits.
+    const LONG kMaxSide = 0x7FFF;
+    if (stored.biSize != sizeof(BITMAPINFOHEADER) || stored.biPlanes != 1 || stored.biBitCount != 24 ||
+        stored.biCompression != BI_RGB || stored.biClrUsed != 0 || stored.biWidth <= 0 || stored.biHeight <= 0 ||
+        stored.biWidth > kMaxSide || stored.biHeight > kMaxSide) {
+        return FALSE;
+    }
+    const size_t pixelBytes = static_cast<size_t>(RowBytes(stored.biWidth, 24)) * stored.biHeight;
+    if (pixelBytes > size - sizeof(BITMAPINFOHEADER)) return FALSE;
+    std::unique_ptr<BYTE[]> bits(new (std::nothrow) BYTE[pixelBytes]);
+    std::unique_ptr<BYTE[]> header(new (std::nothrow) BYTE[sizeof(BITMAPINFOHEADER)]);
+    if (!bits || !header) return FALSE;
+    memcpy(bits.get(), data + sizeof(BITMAPINFOHEADER), pixelBytes);
+    // The header GetDIBits would have been given.
+    BITMAPINFOHEADER& info = *reinterpret_cast<BITMAPINFOHEADER*>(header.get());
+    info = BITMAPINFOHEADER();
+    info.biSize = sizeof(BITMAPINFOHEADER);
+    info.biWidth = stored.biWidth;
+    info.biHeight = stored.biHeight;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(pixelBytes);
+    bits_ = std::move(bits);
+    header_ = std::move(header);
+    palette_.reset();
+    return TRUE;
 }
 
 BOOL CDibImage::CreateFromBitmap(HDC dc, HBITMAP bitmap)

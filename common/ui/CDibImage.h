@@ -38,6 +38,9 @@ public:
 
 private:
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(header_.get()); }
+    // A 24-bit uncompressed resource copied as it is stored, which is what the
+    // road through a bitmap gives, without a bitmap, a screen context or GetDIBits.
+    BOOL CopyTrueColourResource(const char* name);
     void Clear();
     void BuildPalette();
 

@@ -292,7 +292,9 @@ void CIconButton::SetHandCursor(BOOL hand)
     FreeCursor();
     if (!hand) return;
     if (IsNt5OrLater()) {
-        cursor_ = LoadCursor(nullptr, IDC_HAND);
+        // The system's shared hand, looked up once for every button.
+        static const HCURSOR systemHand = LoadCursor(nullptr, IDC_HAND);
+        cursor_ = systemHand;
     } else {
         cursor_ = CreateCursor(GetModuleHandleA(nullptr), 6, 0, 32, 32, kHandAnd, kHandXor);
         ownsCursor_ = cursor_ != nullptr;
