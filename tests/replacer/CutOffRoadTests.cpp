@@ -200,13 +200,22 @@ public:
         return StoppedRecord::Read(settings.get());
     }
 
-    // Runs fernix to its end, or to the step-th step line when step >= 0.
-    std::unique_ptr<DebuggedRun> Run(int step = -1) const
+    // Runs fernix to its end, or, when cutLine is given, to the occurrence-th
+    // line of the same kind of step (the modules answer in either order), or
+    // for a file to that very line (the walk's order is fixed).
+    std::unique_ptr<DebuggedRun> Run(const std::string& cutLine = std::string(), int occurrence = 0) const
     {
         std::unique_ptr<DebuggedRun> run(new DebuggedRun);
-        int steps = 0;
+        const std::string kind = StepKind(cutLine);
+        int seen = 0;
         EXPECT_TRUE(run->Start(install.Replacer(), "/auto", install.NewTraceFile()));
-        EXPECT_TRUE(run->Run([&](const std::string& line) { return IsStep(line) && steps++ == step; }, kRunTime))
+        EXPECT_TRUE(run->Run(
+            [&](const std::string& line) {
+                if (kind.empty() || StepKind(line) != kind)
+                    return false;
+                return IsFileStep(cutLine) ? line == cutLine : seen++ == occurrence;
+            },
+            kRunTime))
             << run->Text();
         return run;
     }
@@ -300,13 +309,12 @@ TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
         CutOffSuite suite;
         ASSERT_TRUE(suite.Prepare(100));
         {
-            const auto cut = suite.Run(step);
+            int occurrence = 0;
+            for (int before = 0; before < step; ++before)
+                occurrence += StepKind(steps[before]) == StepKind(steps[step]) ? 1 : 0;
+            const auto cut = suite.Run(steps[step], occurrence);
             ASSERT_TRUE(cut->WasCut()) << cut->Text();
-            // The modules answer in either order; the files go in the walk's order.
             EXPECT_EQ(StepKind(steps[step]), StepKind(cut->Lines().back()));
-            if (IsFileStep(steps[step])) {
-                EXPECT_EQ(steps[step], cut->Lines().back());
-            }
         }
         EXPECT_TRUE(suite.NothingMissingOrPartial());
         EXPECT_TRUE(suite.DownOnesAreRecorded());
