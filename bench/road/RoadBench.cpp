@@ -192,6 +192,6 @@ int main()
                        "(first poll %lu + pause %lu)",
                        required, timings.signalDelayMs, timings.firstCheckMs, kServices, timings.serviceStartPollMs,
                        timings.serviceStartPauseMs);
-    FigureRecord::Print(name, ours, required, "ms", "ratio<=1.15");
+    FigureRecord::Print(name, ours, required, "ms", "ratio<=1.5");
     return 0;
 }

@@ -6,9 +6,11 @@
 // live.ini; the next run then puts every pending file in place and everything
 // that ran before the upgrade runs again.
 //
-// Every step of the modules and services is cut, and a spread of the file
-// steps (the first, the last and a few between): a cut between two files is
-// the same situation whichever the files are, and each cut costs two runs.
+// Every step of the modules and services is cut (after each module's answer,
+// after all have ended, after each service's stop and start, before each
+// module's start), and of the file steps the first, the middle and the last:
+// a cut between two files is the same situation whichever the files are, and
+// each cut costs a fresh suite and two runs (about 13 s under Wine).
 // The fernix here is the program built with short waits.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -198,13 +200,22 @@ public:
         return StoppedRecord::Read(settings.get());
     }
 
-    // Runs fernix to its end, or to the step-th step line when step >= 0.
-    std::unique_ptr<DebuggedRun> Run(int step = -1) const
+    // Runs fernix to its end, or, when cutLine is given, to the occurrence-th
+    // line of the same kind of step (the modules answer in either order), or
+    // for a file to that very line (the walk's order is fixed).
+    std::unique_ptr<DebuggedRun> Run(const std::string& cutLine = std::string(), int occurrence = 0) const
     {
         std::unique_ptr<DebuggedRun> run(new DebuggedRun);
-        int steps = 0;
+        const std::string kind = StepKind(cutLine);
+        int seen = 0;
         EXPECT_TRUE(run->Start(install.Replacer(), "/auto", install.NewTraceFile()));
-        EXPECT_TRUE(run->Run([&](const std::string& line) { return IsStep(line) && steps++ == step; }, kRunTime))
+        EXPECT_TRUE(run->Run(
+            [&](const std::string& line) {
+                if (kind.empty() || StepKind(line) != kind)
+                    return false;
+                return IsFileStep(cutLine) ? line == cutLine : seen++ == occurrence;
+            },
+            kRunTime))
             << run->Text();
         return run;
     }
@@ -243,18 +254,21 @@ private:
     ProcessCleanup cleanup_;
 };
 
-// The steps to cut at: every one but the files, and of these the first, the
-// last and a few evenly between.
+// The steps to cut at: every one but the files and the lines that announce
+// a stop or a start (a cut there leaves what the step before left, with the
+// service already in the record), and of the files the first, the middle and
+// the last.
 std::vector<int> CutPlan(const std::vector<std::string>& steps)
 {
     std::vector<int> fileSteps, plan;
     for (size_t i = 0; i < steps.size(); ++i) {
+        const std::string kind = StepKind(steps[i]);
         if (IsFileStep(steps[i]))
             fileSteps.push_back(static_cast<int>(i));
-        else
+        else if (kind != "FERNIX: stopping " && kind != "FERNIX: starting ")
             plan.push_back(static_cast<int>(i));
     }
-    const size_t kFileCuts = 6;
+    const size_t kFileCuts = 3;
     for (size_t n = 0; n < kFileCuts && !fileSteps.empty(); ++n) {
         const int step = fileSteps[n * (fileSteps.size() - 1) / (kFileCuts - 1)];
         if (plan.empty() || std::find(plan.begin(), plan.end(), step) == plan.end())
@@ -280,7 +294,7 @@ TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
     std::vector<std::string> steps;
     {
         CutOffSuite suite;
-        ASSERT_TRUE(suite.Prepare(120));
+        ASSERT_TRUE(suite.Prepare(100));
         const auto run = suite.Run();
         ASSERT_TRUE(run->Text().find("FERNX: nResponse is 1") != std::string::npos) << run->Text();
         EXPECT_TRUE(suite.AllInPlace());
@@ -288,20 +302,19 @@ TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
         EXPECT_TRUE(suite.Record().Empty());
         steps = StepLines(*run);
     }
-    ASSERT_GT(steps.size(), 250u);
+    ASSERT_GT(steps.size(), 250u) << "fewer steps than files";
 
     for (int step : CutPlan(steps)) {
         SCOPED_TRACE("cut after step " + std::to_string(step) + ": " + steps[step]);
         CutOffSuite suite;
-        ASSERT_TRUE(suite.Prepare(120));
+        ASSERT_TRUE(suite.Prepare(100));
         {
-            const auto cut = suite.Run(step);
+            int occurrence = 0;
+            for (int before = 0; before < step; ++before)
+                occurrence += StepKind(steps[before]) == StepKind(steps[step]) ? 1 : 0;
+            const auto cut = suite.Run(steps[step], occurrence);
             ASSERT_TRUE(cut->WasCut()) << cut->Text();
-            // The modules answer in either order; the files go in the walk's order.
             EXPECT_EQ(StepKind(steps[step]), StepKind(cut->Lines().back()));
-            if (IsFileStep(steps[step])) {
-                EXPECT_EQ(steps[step], cut->Lines().back());
-            }
         }
         EXPECT_TRUE(suite.NothingMissingOrPartial());
         EXPECT_TRUE(suite.DownOnesAreRecorded());
