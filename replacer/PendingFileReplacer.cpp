@@ -2,11 +2,13 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include "FileCalls.h"
 #include "FileSecurity.h"
 #include "FolderRights.h"
 #include "HeldFolder.h"
 #include "PendingOwner.h"
 #include "ProfileFile.h"
+#include "RenameList.h"
 #include "ReplacerPath.h"
 #include "ScopedFind.h"
 #include "TraceLog.h"
@@ -14,9 +16,6 @@
 namespace {
 
 const size_t kMaxPath = ReplacerPath::kMaxPath;
-// Windows 9x carries out the renames listed here at its next start.
-const char kRenameFile[] = "qxinit.ini";
-const char kRenameSection[] = "rename";
 const char kPendingSuffix[] = ".zelpnd";
 
 // What the search pattern "*.zelpnd" matches: any name ending in the suffix,
@@ -247,24 +246,29 @@ int PendingFileReplacer::ReplaceOnePending(const char* source, bool systemTree)
     }
     if (systemTree && !OwnedByAdministrator(source, target))
         return 0;
+    // Through the file calls every program of the suite replaces files with,
+    // so that a test can fail or cut off any one of them.
+    FileCalls& calls = FileCalls::Current();
     if (windowsNt_) {
         // One step: the target is never gone while its replacement is not in place.
-        if (MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING)) {
+        if (calls.MoveReplacing(source, target) == FileCalls::Error::None) {
             TraceLog::Write("FERNIX: replaced %s", target);
             return 0;
         }
         TraceLog::Write("FERNIX: MoveFileEx(%s, %s)", source, target);
-        MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
+        calls.MoveAtRestart(source, target);
         return 1;
     }
     // Windows 9x has no MoveFileEx. The target may be missing or locked; the
     // move decides, and a move that fails, even after the target was deleted,
-    // is left to the rename list of the next start.
-    DeleteFileA(target);
-    if (MoveFileA(source, target)) {
+    // is left to the rename list of the next start, which is written whole so
+    // that a cut leaves the old list or the complete new one.
+    calls.Delete(target);
+    if (calls.Move(source, target) == FileCalls::Error::None) {
         TraceLog::Write("FERNIX: replaced %s", target);
         return 0;
     }
-    WritePrivateProfileStringA(kRenameSection, source, target, kRenameFile);
+    if (!RenameList(RenameList::InWindowsFolder()).Add(source, target))
+        TraceLog::Write("FERNIX: %s could not be added to the rename list", source);
     return 1;
 }

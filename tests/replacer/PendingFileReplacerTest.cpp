@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 #include <vector>
+#include "FaultyFileCalls.h"
 #include "FileSecurity.h"
 #include "LongPathFiles.h"
 #include "PendingFileReplacer.h"
@@ -281,6 +282,45 @@ TEST_F(PendingFileReplacerTest, OnWindows9xAMoveThatFailsAfterTheDeleteIsOnTheRe
     char listed[MAX_PATH] = "";
     GetPrivateProfileStringA("rename", source.c_str(), "", listed, MAX_PATH, renameList.Path().c_str());
     EXPECT_EQ(scratch_.File("engine.dll"), listed);
+}
+
+// The replacing move fails with each error the platform gives: the old target
+// stays whole, the replacement is left to the next start of Windows, and the
+// walk says a restart is needed. On Windows 9x the delete may already have
+// taken the target; the rename list then still brings the new file.
+TEST_F(PendingFileReplacerTest, AMoveTheSystemRefusesIsLeftToTheNextStart)
+{
+    const FileCalls::Error errors[] = {FileCalls::Error::AccessDenied, FileCalls::Error::SharingViolation,
+                                       FileCalls::Error::DiskFull, FileCalls::Error::NotFound};
+    for (const bool windowsNt : {true, false}) {
+        for (const FileCalls::Error error : errors) {
+            SCOPED_TRACE(std::string(windowsNt ? "Windows NT" : "Windows 9x") + ", error " +
+                         std::to_string(static_cast<int>(error)));
+            RegistryValueGuard renames(HKEY_LOCAL_MACHINE, kSessionManagerKey, "PendingFileRenameOperations");
+            WindowsFileGuard renameList("qxinit.ini");
+            Put("engine.dll", "old engine");
+            Put("engine.dll.zelpnd", "new engine");
+            FaultyFileCalls faulty;
+            // The move is the first call on NT; on 9x the delete goes first.
+            faulty.FailAt(windowsNt ? 1 : 2, error);
+            FileCalls* previous = FileCalls::Install(&faulty);
+            PendingFileReplacer replacer(windowsNt);
+            const int result = replacer.ReplacePendingFiles(Root().c_str());
+            FileCalls::Install(previous);
+
+            EXPECT_EQ(1, result) << faulty.Log();
+            EXPECT_EQ("new engine", Read("engine.dll.zelpnd"));
+            const std::string source = scratch_.File("engine.dll.zelpnd");
+            if (windowsNt) {
+                EXPECT_EQ("old engine", Read("engine.dll"));
+                EXPECT_TRUE(HasRenamePair(renames.ReadMultiString(), source, scratch_.File("engine.dll")));
+            } else {
+                char listed[MAX_PATH] = "";
+                GetPrivateProfileStringA("rename", source.c_str(), "", listed, MAX_PATH, renameList.Path().c_str());
+                EXPECT_EQ(scratch_.File("engine.dll"), listed);
+            }
+        }
+    }
 }
 
 TEST_F(PendingFileReplacerTest, FolderNamedLikeAPendingFileIsNoPendingFile)
