@@ -16,7 +16,9 @@ pattern=${1:-}
 # The sources as they stand in the working tree, tracked files only.
 rm -rf "$work/src"
 mkdir -p "$work/src"
-git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$work/src"
+# Fresh times on the copy: an object left by a run that was stopped while a
+# fault was in is older than them and is built again.
+git ls-files -z | tar --null -T - -cf - | tar -xmf - -C "$work/src"
 src="$work/src"
 
 build() { cmake --build "$work/build" -j"$(nproc)" >"$work/build.log" 2>&1 </dev/null; }
