@@ -72,6 +72,8 @@ private:
 int FindLinuxProcess(const std::string& exeName);
 // The private dirty and swapped memory of a Linux process in KB; -1 when it cannot be read.
 long long LinuxPrivateDirtyKb(int linuxId);
+// The same of this process.
+long long OwnPrivateDirtyKb();
 
 // One line per counter: "name  first  second ... " for a table of readings.
 std::string Table(const char* const* headings, const Reading* readings, size_t count);
