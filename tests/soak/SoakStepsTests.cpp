@@ -50,6 +50,7 @@ TEST(SoakSteps, EachStepAloneWithWhatItLeavesInTheConsole)
              return "";
          }},
         {"tab again", [&](int r) { return day.PlayInConsole(r, SoakCodes::PartTab); }},
+        {"the selected tab again", [&](int r) { return day.PlayInConsole(SoakCodes::kPages * r, SoakCodes::PartTab); }},
         {"tab buttons repainted", [&](int) {
              for (int i = 0; i < SoakCodes::kPages; ++i) {
                  RedrawWindow(GetDlgItem(day.MainWindow(), SoakCodes::kFirstTab + i), nullptr, nullptr,
