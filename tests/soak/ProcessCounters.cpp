@@ -281,7 +281,8 @@ Reading Process::Read() const
     reading.value[UserObjects] = GetGuiResources(handle_, GR_USEROBJECTS);
     reading.value[LinuxPrivateDirty] = LinuxPrivateDirtyKb(linuxId_);
     reading.value[HandleTable] = HandleTableEntries(id_);
-    reading.value[GdiTable] = GdiTableEntries();
+    // The table is read in Wine's layout: only where the Windows call is blind.
+    if (reading.value[GdiObjects] == 0) reading.value[GdiTable] = GdiTableEntries();
     WindowCount windows = {id_, 0};
     EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&windows));
     reading.value[Windows] = windows.count;

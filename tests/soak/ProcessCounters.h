@@ -18,7 +18,8 @@ enum Counter {
     // The second sources.
     LinuxPrivateDirty,  // the Wine process's private dirty and swapped memory, in KB (/proc/<pid>/smaps_rollup)
     HandleTable,        // the process's entries in the system handle table (NtQuerySystemInformation)
-    GdiTable,           // live entries of the process's GDI handle table (its PEB), Wine's layout
+    GdiTable,           // live entries of the process's GDI handle table (its PEB), Wine's layout;
+                        // read only where GetGuiResources answers 0
     Windows,            // the process's windows, top-level and child, hidden ones included
     kCount
 };
