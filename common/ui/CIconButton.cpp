@@ -103,10 +103,15 @@ CIconButton::~CIconButton()
 
 void CIconButton::FreeIcons()
 {
-    for (HICON* icon : {&hotIcon_, &normalIcon_, &grayIcon_}) {
-        if (*icon) DestroyIcon(*icon);
-        *icon = nullptr;
+    for (IconSet& set : iconSets_) {
+        for (HICON icon : {set.hotIcon, set.normalIcon, set.grayIcon}) {
+            if (icon) DestroyIcon(icon);
+        }
     }
+    iconSets_.clear();
+    twoIcons_ = false;
+    hotIcon_ = normalIcon_ = grayIcon_ = nullptr;
+    iconWidth_ = iconHeight_ = 0;
 }
 
 void CIconButton::FreeCursor()
@@ -123,24 +128,48 @@ void CIconButton::Repaint()
 
 void CIconButton::SetIcon(UINT hotIconId, UINT normalIconId)
 {
+    FreeIcons();
+    ShowIcon(AddIcon(hotIconId, normalIconId));
+}
+
+int CIconButton::AddIcon(UINT hotIconId, UINT normalIconId)
+{
+    iconSets_.push_back(LoadIconSet(hotIconId, normalIconId));
+    return static_cast<int>(iconSets_.size()) - 1;
+}
+
+void CIconButton::ShowIcon(int set)
+{
+    if (set < 0 || set >= static_cast<int>(iconSets_.size())) return;
+    const IconSet& shown = iconSets_[set];
+    twoIcons_ = shown.twoIcons;
+    hotIcon_ = shown.hotIcon;
+    normalIcon_ = shown.normalIcon;
+    grayIcon_ = shown.grayIcon;
+    iconWidth_ = shown.iconWidth;
+    iconHeight_ = shown.iconHeight;
+    Repaint();
+}
+
+CIconButton::IconSet CIconButton::LoadIconSet(UINT hotIconId, UINT normalIconId)
+{
     HINSTANCE module = CWinApp::GetResourceHandle();
     if (!FindResourceA(module, MAKEINTRESOURCEA(hotIconId), RT_GROUP_ICON)) module = GetModuleHandleA(nullptr);
-    FreeIcons();
-    twoIcons_ = normalIconId != 0;
-    hotIcon_ = LoadIconResource(module, hotIconId);
-    normalIcon_ = LoadIconResource(module, twoIcons_ ? normalIconId : hotIconId);
-    grayIcon_ = normalIcon_ ? CreateGrayIcon(normalIcon_) : nullptr;
+    IconSet set = {};
+    set.twoIcons = normalIconId != 0;
+    set.hotIcon = LoadIconResource(module, hotIconId);
+    set.normalIcon = LoadIconResource(module, set.twoIcons ? normalIconId : hotIconId);
+    set.grayIcon = set.normalIcon ? CreateGrayIcon(set.normalIcon) : nullptr;
 
-    iconWidth_ = iconHeight_ = 0;
     ICONINFO info = {};
-    if (hotIcon_ && GetIconInfo(hotIcon_, &info)) {
+    if (set.hotIcon && GetIconInfo(set.hotIcon, &info)) {
         // Icons have their hotspot in the middle.
-        iconWidth_ = static_cast<BYTE>(info.xHotspot * 2);
-        iconHeight_ = static_cast<BYTE>(info.yHotspot * 2);
+        set.iconWidth = static_cast<BYTE>(info.xHotspot * 2);
+        set.iconHeight = static_cast<BYTE>(info.yHotspot * 2);
         if (info.hbmColor) DeleteObject(info.hbmColor);
         if (info.hbmMask) DeleteObject(info.hbmMask);
     }
-    Repaint();
+    return set;
 }
 
 HICON CIconButton::CreateGrayIcon(HICON icon)

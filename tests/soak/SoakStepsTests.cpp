@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,9 +107,32 @@ TEST(SoakSteps, IconCallsInThisProcess)
         const char* name;
         std::function<void()> run;
     };
+    // The console loads its icons from a module that is mapped as a program, whose
+    // file name an icon remembers; a data-file mapping has no name. The copy with a
+    // long name shows whether what stays behind grows with the name.
+    ScratchFolder scratch("soak-icons");
+    const std::string longName = scratch.File(std::string(120, 'n') + ".exe");
+    ASSERT_TRUE(CopyFileA((ScratchFolder::BuildFolder() + "tolvane.exe").c_str(), longName.c_str(), FALSE));
+    HMODULE mapped = LoadLibraryExA((ScratchFolder::BuildFolder() + "tolvane.exe").c_str(), nullptr,
+                                    DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE mappedLong = LoadLibraryExA(longName.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(nullptr, mapped);
+    ASSERT_NE(nullptr, mappedLong);
+    char mappedName[MAX_PATH] = "";
+    char mappedLongName[MAX_PATH] = "";
+    GetModuleFileNameA(mapped, mappedName, MAX_PATH);
+    GetModuleFileNameA(mappedLong, mappedLongName, MAX_PATH);
+    printf("program mappings: %u and %u characters of file name\n", static_cast<unsigned>(strlen(mappedName)),
+           static_cast<unsigned>(strlen(mappedLongName)));
     const Call calls[] = {
         {"LoadImage and DestroyIcon", [&] {
              DestroyIcon(static_cast<HICON>(LoadImageA(console, MAKEINTRESOURCEA(kTabIcon), IMAGE_ICON, 0, 0, 0)));
+         }},
+        {"the same from a program mapping", [&] {
+             DestroyIcon(static_cast<HICON>(LoadImageA(mapped, MAKEINTRESOURCEA(kTabIcon), IMAGE_ICON, 0, 0, 0)));
+         }},
+        {"the same, long file name", [&] {
+             DestroyIcon(static_cast<HICON>(LoadImageA(mappedLong, MAKEINTRESOURCEA(kTabIcon), IMAGE_ICON, 0, 0, 0)));
          }},
         {"GetIconInfo and its bitmaps deleted", [&] {
              ICONINFO info = {};
@@ -157,6 +181,8 @@ TEST(SoakSteps, IconCallsInThisProcess)
         printf("%-36s x%d: dirty %+lld KB (%lld bytes each)\n", call.name, times, grew, grew * 1024 / times);
     }
     DestroyIcon(kept);
+    FreeLibrary(mappedLong);
+    FreeLibrary(mapped);
     FreeLibrary(console);
 }
 
