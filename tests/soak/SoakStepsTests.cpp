@@ -93,8 +93,10 @@ TEST(SoakSteps, EachStepAloneWithWhatItLeavesInTheConsole)
     }
 }
 
-// What a tab change does to its two tab buttons' icons, here in this process with
-// the console's own icon resources: each call alone, many times over.
+// What a tab change did to its two tab buttons' icons before the tabs kept their
+// icons loaded, here in this process with the console's own icon resources: each
+// call alone, many times over. In the console the reloads grew its memory by
+// about 540 bytes a change under Wine; none of these calls grows this process.
 TEST(SoakSteps, IconCallsInThisProcess)
 {
     HMODULE console = LoadLibraryExA((ScratchFolder::BuildFolder() + "tolvane.exe").c_str(), nullptr,
@@ -133,6 +135,19 @@ TEST(SoakSteps, IconCallsInThisProcess)
          }},
         {"the same, long file name", [&] {
              DestroyIcon(static_cast<HICON>(LoadImageA(mappedLong, MAKEINTRESOURCEA(kTabIcon), IMAGE_ICON, 0, 0, 0)));
+         }},
+        {"the same, drawn once before it is freed", [&] {
+             HICON icon = static_cast<HICON>(LoadImageA(mapped, MAKEINTRESOURCEA(kTabIcon), IMAGE_ICON, 0, 0, 0));
+             HDC screen = GetDC(nullptr);
+             HDC dc = CreateCompatibleDC(screen);
+             HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 48);
+             ReleaseDC(nullptr, screen);
+             HGDIOBJ old = SelectObject(dc, bitmap);
+             DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, 8, 8, 0, 0, DST_ICON);
+             SelectObject(dc, old);
+             DeleteObject(bitmap);
+             DeleteDC(dc);
+             DestroyIcon(icon);
          }},
         {"GetIconInfo and its bitmaps deleted", [&] {
              ICONINFO info = {};
