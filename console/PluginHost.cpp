@@ -101,14 +101,19 @@ void PluginHost::CreateTab(CWnd& main, int index)
     record.tab->SubclassWindow(button);
     record.tab->SetStyle("MS Sans Serif", 12, FALSE, FALSE, FALSE, RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
                          RGB(255, 255, 255), RGB(0, 0, 0), TRUE, FALSE, BS_LEFT | BS_BOTTOM, TRUE);
+    // Only the first plug-ins have icons; later tabs show their caption alone.
+    // Both icons are loaded once: a change of tab only switches between them.
+    if (index < kTabIconPairs) {
+        record.tab->AddIcon(IDI_TAB_FIRST + 2 * index);
+        record.tab->AddIcon(IDI_TAB_FIRST + 2 * index + 1);
+    }
     ShowTabIcon(index, false);
 }
 
 void PluginHost::ShowTabIcon(int index, bool selected)
 {
-    // Only the first plug-ins have icons; later tabs show their caption alone.
     CIconButton* tab = records_[index].tab.get();
-    if (tab && index < kTabIconPairs) tab->SetIcon(IDI_TAB_FIRST + 2 * index + (selected ? 1 : 0), 0);
+    if (tab && index < kTabIconPairs) tab->ShowIcon(selected ? 1 : 0);
 }
 
 void PluginHost::SelectPlugin(int index)

@@ -92,6 +92,7 @@ CIconButton::CIconButton()
       hotIcon_(nullptr),
       normalIcon_(nullptr),
       grayIcon_(nullptr),
+      shownSet_(-1),
       iconWidth_(0),
       iconHeight_(0),
       face_("Verdana"),
@@ -121,12 +122,18 @@ CIconButton::~CIconButton()
 
 void CIconButton::FreeIcons()
 {
-    // With one icon for both looks the normal icon is the hot one itself.
-    if (normalIcon_ == hotIcon_) normalIcon_ = nullptr;
-    for (HICON* icon : {&hotIcon_, &normalIcon_, &grayIcon_}) {
-        if (*icon) DestroyIcon(*icon);
-        *icon = nullptr;
+    for (IconSet& set : iconSets_) {
+        // With one icon for both looks the normal icon is the hot one itself.
+        if (set.normalIcon == set.hotIcon) set.normalIcon = nullptr;
+        for (HICON icon : {set.hotIcon, set.normalIcon, set.grayIcon}) {
+            if (icon) DestroyIcon(icon);
+        }
     }
+    iconSets_.clear();
+    twoIcons_ = false;
+    hotIcon_ = normalIcon_ = grayIcon_ = nullptr;
+    shownSet_ = -1;
+    iconWidth_ = iconHeight_ = 0;
 }
 
 void CIconButton::FreeCursor()
@@ -145,29 +152,54 @@ void CIconButton::Repaint()
 
 void CIconButton::SetIcon(UINT hotIconId, UINT normalIconId)
 {
+    FreeIcons();
+    ShowIcon(AddIcon(hotIconId, normalIconId));
+}
+
+int CIconButton::AddIcon(UINT hotIconId, UINT normalIconId)
+{
+    iconSets_.push_back(LoadIconSet(hotIconId, normalIconId));
+    return static_cast<int>(iconSets_.size()) - 1;
+}
+
+void CIconButton::ShowIcon(int set)
+{
+    if (set < 0 || set >= static_cast<int>(iconSets_.size())) return;
+    const IconSet& shown = iconSets_[set];
+    shownSet_ = set;
+    twoIcons_ = shown.twoIcons;
+    hotIcon_ = shown.hotIcon;
+    normalIcon_ = shown.normalIcon;
+    grayIcon_ = shown.grayIcon;
+    iconWidth_ = shown.iconWidth;
+    iconHeight_ = shown.iconHeight;
+    Repaint();
+}
+
+CIconButton::IconSet CIconButton::LoadIconSet(UINT hotIconId, UINT normalIconId)
+{
     HINSTANCE module = CWinApp::GetResourceHandle();
     if (!FindResourceA(module, MAKEINTRESOURCEA(hotIconId), RT_GROUP_ICON)) module = GetModuleHandleA(nullptr);
-    FreeIcons();
-    twoIcons_ = normalIconId != 0;
-    hotIcon_ = LoadIconResource(module, hotIconId);
+    IconSet set = {};
+    set.twoIcons = normalIconId != 0;
+    set.hotIcon = LoadIconResource(module, hotIconId);
     // One icon loaded once serves both looks; the grey one is made when the
     // button is first drawn disabled, which most buttons never are.
-    normalIcon_ = twoIcons_ ? LoadIconResource(module, normalIconId) : hotIcon_;
+    set.normalIcon = set.twoIcons ? LoadIconResource(module, normalIconId) : set.hotIcon;
 
-    iconWidth_ = iconHeight_ = 0;
     // The resource tells the size without the copies of both bitmaps that
     // GetIconInfo makes.
-    if (hotIcon_ && !SingleImageSize(module, hotIconId, &iconWidth_, &iconHeight_)) {
+    if (set.hotIcon && !SingleImageSize(module, hotIconId, &set.iconWidth, &set.iconHeight)) {
         ICONINFO info = {};
-        if (GetIconInfo(hotIcon_, &info)) {
+        if (GetIconInfo(set.hotIcon, &info)) {
             // Icons have their hotspot in the middle.
-            iconWidth_ = static_cast<BYTE>(info.xHotspot * 2);
-            iconHeight_ = static_cast<BYTE>(info.yHotspot * 2);
+            set.iconWidth = static_cast<BYTE>(info.xHotspot * 2);
+            set.iconHeight = static_cast<BYTE>(info.yHotspot * 2);
             if (info.hbmColor) DeleteObject(info.hbmColor);
             if (info.hbmMask) DeleteObject(info.hbmMask);
         }
     }
-    Repaint();
+    return set;
 }
 
 HICON CIconButton::CreateGrayIcon(HICON icon)
@@ -452,7 +484,11 @@ void CIconButton::DrawItem(LPDRAWITEMSTRUCT item)
         needsBackground_ = false;
     }
 
-    if (disabled_ && !grayIcon_ && normalIcon_) grayIcon_ = CreateGrayIcon(normalIcon_);
+    if (disabled_ && !grayIcon_ && normalIcon_ && shownSet_ >= 0) {
+        // Kept in the set shown, which frees it with the others.
+        grayIcon_ = CreateGrayIcon(normalIcon_);
+        iconSets_[shownSet_].grayIcon = grayIcon_;
+    }
     HICON icon = disabled_ ? grayIcon_ : (look_ == 1 ? hotIcon_ : normalIcon_);
     if (icon) DrawBufferedIcon(dc, r, IconPosition(r, align), icon);
 

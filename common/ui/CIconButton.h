@@ -5,6 +5,7 @@
 #include "CButton.h"
 #include "CFont.h"
 #include "CToolTipCtrl.h"
+#include <vector>
 
 // The push button of the suite's dialogs: owner-drawn with an icon and a text on
 // the dialog's background, a hot look (icon and text colour) while the mouse is
@@ -20,6 +21,12 @@ public:
 
     // Loads the hot icon and the normal icon (0: the hot one again).
     void SetIcon(UINT hotIconId, UINT normalIconId = 0);
+    // For a button that changes its icons often: AddIcon loads one more set of
+    // hot and normal icon and keeps it beside the others (0 for the first set);
+    // ShowIcon switches to a set already loaded, without loading anything.
+    // SetIcon frees all sets first.
+    int AddIcon(UINT hotIconId, UINT normalIconId = 0);
+    void ShowIcon(int set);
     void SetStyle(const char* face, int height, BOOL bold, BOOL italic, BOOL underline, COLORREF normalText,
                   COLORREF hotText, COLORREF pressedText, COLORREF background, COLORREF border,
                   BOOL transparent, BOOL drawBorder, UINT alignStyle, BOOL handCursor);
@@ -60,6 +67,15 @@ protected:
     static const MessageMap messageMap;
 
 private:
+    struct IconSet {
+        bool twoIcons;
+        HICON hotIcon;
+        HICON normalIcon;
+        HICON grayIcon;
+        BYTE iconWidth;
+        BYTE iconHeight;
+    };
+    static IconSet LoadIconSet(UINT hotIconId, UINT normalIconId);
     void FreeIcons();
     void FreeCursor();
     void BuildFont();
@@ -90,10 +106,13 @@ private:
     int look_;  // -1 pressed, 1 hot, 0 normal
     DWORD lastStyle_;
     bool needsBackground_;
+    // The icons shown, out of iconSets_, which owns them.
+    std::vector<IconSet> iconSets_;
     bool twoIcons_;
     HICON hotIcon_;
     HICON normalIcon_;
     HICON grayIcon_;
+    int shownSet_;  // index in iconSets_ of the icons shown, -1 for none
     BYTE iconWidth_;
     BYTE iconHeight_;
     CString face_;

@@ -192,10 +192,10 @@ int FindLinuxProcess(const std::string& exeName)
     return matches == 1 ? found : 0;
 }
 
-long long LinuxPrivateDirtyKb(int linuxId)
+namespace {
+long long PrivateDirtyKb(const std::string& process)
 {
-    if (linuxId <= 0) return -1;
-    const std::string rollup = ReadWhole(ProcFile(std::to_string(linuxId), "smaps_rollup"));
+    const std::string rollup = ReadWhole(ProcFile(process, "smaps_rollup"));
     if (rollup.empty()) return -1;
     long long total = 0;
     for (const char* key : {"\nPrivate_Dirty:", "\nSwap:"}) {
@@ -204,6 +204,11 @@ long long LinuxPrivateDirtyKb(int linuxId)
     }
     return total;
 }
+}  // namespace
+
+long long LinuxPrivateDirtyKb(int linuxId) { return linuxId > 0 ? PrivateDirtyKb(std::to_string(linuxId)) : -1; }
+
+long long OwnPrivateDirtyKb() { return PrivateDirtyKb("self"); }
 
 Process::Process(DWORD processId, const std::string& exeName)
     : id_(processId),
@@ -276,7 +281,8 @@ Reading Process::Read() const
     reading.value[UserObjects] = GetGuiResources(handle_, GR_USEROBJECTS);
     reading.value[LinuxPrivateDirty] = LinuxPrivateDirtyKb(linuxId_);
     reading.value[HandleTable] = HandleTableEntries(id_);
-    reading.value[GdiTable] = GdiTableEntries();
+    // The table is read in Wine's layout: only where the Windows call is blind.
+    if (reading.value[GdiObjects] == 0) reading.value[GdiTable] = GdiTableEntries();
     WindowCount windows = {id_, 0};
     EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&windows));
     reading.value[Windows] = windows.count;

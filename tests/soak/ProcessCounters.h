@@ -18,7 +18,8 @@ enum Counter {
     // The second sources.
     LinuxPrivateDirty,  // the Wine process's private dirty and swapped memory, in KB (/proc/<pid>/smaps_rollup)
     HandleTable,        // the process's entries in the system handle table (NtQuerySystemInformation)
-    GdiTable,           // live entries of the process's GDI handle table (its PEB), Wine's layout
+    GdiTable,           // live entries of the process's GDI handle table (its PEB), Wine's layout;
+                        // read only where GetGuiResources answers 0
     Windows,            // the process's windows, top-level and child, hidden ones included
     kCount
 };
@@ -72,6 +73,8 @@ private:
 int FindLinuxProcess(const std::string& exeName);
 // The private dirty and swapped memory of a Linux process in KB; -1 when it cannot be read.
 long long LinuxPrivateDirtyKb(int linuxId);
+// The same of this process.
+long long OwnPrivateDirtyKb();
 
 // One line per counter: "name  first  second ... " for a table of readings.
 std::string Table(const char* const* headings, const Reading* readings, size_t count);

@@ -6,7 +6,12 @@
 namespace SoakCodes {
 const int kLeak = 12;         // data: (kind << 24) | count
 const int kHelpSection = 13;  // data: the section
-const int kRound = 14;        // data: the round
+const int kRound = 14;        // data: RoundData(round, parts)
+
+// The parts of the console's share of a round; a run that looks for the part that
+// grows plays one at a time.
+enum RoundPart : int { PartSignals = 1, PartTab = 2, PartHelp = 4, AllParts = 7 };
+constexpr intptr_t RoundData(int round, int parts) { return (static_cast<intptr_t>(parts) << 24) | (round & 0xFFFFFF); }
 
 // What the round does in the console: the tabs of its three plug-in pages, and
 // the help panel's sections (100 of three pages, 200 of two) and arrows.

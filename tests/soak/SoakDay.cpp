@@ -142,10 +142,13 @@ std::string SoakDay::StepTimes() const
     return times;
 }
 
-std::string SoakDay::PlayInConsole(int round)
+std::string SoakDay::PlayInConsole(int round) { return PlayInConsole(round, SoakCodes::AllParts); }
+
+std::string SoakDay::PlayInConsole(int round, int parts)
 {
     // One signal from this process; the plug-in it reaches does the rest from inside.
-    if (Signal(SoakCodes::kRound, round) != 1) return "the plug-in did not play the round";
+    if (Signal(SoakCodes::kRound, SoakCodes::RoundData(round, parts)) != 1) return "the plug-in did not play the round";
+    if (parts != SoakCodes::AllParts) return "";
     const int index = round % SoakCodes::kPages;
     HWND page = FindWindowExA(main_, nullptr, nullptr, PageName(index).c_str());
     if (!page || !IsWindowVisible(page)) return "tab " + std::to_string(index) + " did not show its page";

@@ -30,6 +30,7 @@ public:
 
     DWORD ConsoleId() { return install_.Console().Id(); }
     DWORD PopupId() const { return popupId_; }
+    HWND MainWindow() const { return main_; }
     // The time each step of the rounds took so far, for the log.
     std::string StepTimes() const;
     // Sends a signal to the console and answers its result.
@@ -37,11 +38,14 @@ public:
     // tolvane.ini as it is now.
     std::string Settings() const { return install_.folder.Read("tolvane.ini"); }
 
-private:
-    std::string PlayInConsole(int round);
+    // The steps of a round, each alone; parts: SoakCodes::RoundPart bits.
+    std::string PlayInConsole(int round, int parts);
     std::string ShowAndCloseNews(int round);
     std::string OpenAndCloseTrayMenu(int round);
     std::string SaveOmbrix(int round);
+
+private:
+    std::string PlayInConsole(int round);
 
     static const int kSteps = 4;
     double stepSeconds_[kSteps] = {};

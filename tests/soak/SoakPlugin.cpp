@@ -4,7 +4,7 @@
 // what a plug-in does through the console's callback, or leaks on purpose:
 //   12  data (kind << 24) | count: leak count items of a kind (LeakKind below)
 //   13  data a help section: show it in the console's help panel
-//   14  data the round: what a plug-in and the user do in the console in one
+//   14  data the round and its parts (SoakCodes::RoundData): what a plug-in and the user do in the console in one
 //       round of the long run, from inside it (the round's other steps come
 //       from other processes): signals through the callback, relayed to the
 //       plug-ins; a tab chosen; every other round a help section shown and paged
@@ -69,22 +69,24 @@ void Click(int id)
     SendMessageA(console, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-intptr_t PlayRound(int round)
+intptr_t PlayRound(int round, int parts)
 {
     if (!callback || !console) return 0;
     // Signals: one that no plug-in answers, broadcasts, values asked for by address,
     // popups closed (which turns the tray menu off) and the tray menu on again.
-    int value = 0;
-    callback(ConsoleSignal::FirstAnswer11, round);
-    callback(ConsoleSignal::Broadcast27, round);
-    callback(ConsoleSignal::GetValue17, reinterpret_cast<intptr_t>(&value));
-    callback(ConsoleSignal::BackupSize, reinterpret_cast<intptr_t>(&value));
-    callback(ConsoleSignal::Broadcast29, round);
-    callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups);
-    callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kTrayMenuOn);
+    if (parts & SoakCodes::PartSignals) {
+        int value = 0;
+        callback(ConsoleSignal::FirstAnswer11, round);
+        callback(ConsoleSignal::Broadcast27, round);
+        callback(ConsoleSignal::GetValue17, reinterpret_cast<intptr_t>(&value));
+        callback(ConsoleSignal::BackupSize, reinterpret_cast<intptr_t>(&value));
+        callback(ConsoleSignal::Broadcast29, round);
+        callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kClosePopups);
+        callback(ConsoleSignal::ClosePopupsOrTrayMenu, ConsoleSignal::kTrayMenuOn);
+    }
     // A tab, and every other round a help section paged forward twice and back once.
-    Click(SoakCodes::kFirstTab + round % SoakCodes::kPages);
-    if (!SoakCodes::HelpRound(round)) return 1;
+    if (parts & SoakCodes::PartTab) Click(SoakCodes::kFirstTab + round % SoakCodes::kPages);
+    if (!(parts & SoakCodes::PartHelp) || !SoakCodes::HelpRound(round)) return 1;
     int section = SoakCodes::HelpSection(round);
     callback(ConsoleSignal::HelpSection, reinterpret_cast<intptr_t>(&section));
     Click(SoakCodes::kHelpNext);
@@ -105,7 +107,7 @@ intptr_t Relayed(int code, intptr_t data)
         return 1;
     }
     case SoakCodes::kRound:
-        return PlayRound(static_cast<int>(data));
+        return PlayRound(static_cast<int>(data & 0xFFFFFF), static_cast<int>(data >> 24));
     default:
         return 0;
     }

@@ -66,8 +66,10 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
     ASSERT_NE(0, popup.LinuxId()) << "the news popup's Linux process was not found";
 
     // The warm-up ends with a save of ombrix, whose first save adds its keys to the file,
-    // and lasts long enough for what the programs and Wine keep cached to fill up.
-    const int warmUp = std::min(rounds, (std::max(200, rounds / 10) + SoakDay::kOmbrixPeriod - 1) /
+    // and lasts long enough for what the programs and Wine keep cached to fill up: the
+    // news popup's GDI objects grow by some thirty in its first few hundred items, at
+    // random moments, and then stay put for thousands.
+    const int warmUp = std::min(rounds, (std::max(200, rounds / 5) + SoakDay::kOmbrixPeriod - 1) /
                                             SoakDay::kOmbrixPeriod * SoakDay::kOmbrixPeriod);
     if (warmUp == rounds) printf("%d rounds are only the warm-up: nothing is compared\n", rounds);
     const int report = std::max(1, rounds / 20);
@@ -127,6 +129,8 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
         EXPECT_EQ(1, LinesStarting(settings, "OMBRIX_Country")) << settings;
     }
 }
+
+int SoakRounds() { return rounds; }
 
 int main(int argc, char** argv)
 {
