@@ -84,6 +84,26 @@ TEST(FileReplaceWhole, AMissingFileIsCreatedReadableByAll)
         EXPECT_EQ(0644u, status.st_mode & 07777);
     }
 }
+
+// A replaced file keeps its own mode, unusual ones included: the new bytes
+// must not widen or narrow who may read, write or run it.
+TEST(FileReplaceWhole, AReplacedFileKeepsItsMode)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("live.ini");
+    for (const mode_t mode : {0600, 0640, 0660, 0604, 0700, 0755, 0751, 02755}) {
+        SCOPED_TRACE(mode);
+        std::remove(path.c_str());
+        ASSERT_TRUE(FileReplace::WriteWhole(path.c_str(), "old", 3));
+        ASSERT_EQ(0, chmod(path.c_str(), mode));
+        ASSERT_TRUE(FileReplace::WriteWhole(path.c_str(), "new bytes", 9));
+        struct stat status;
+        ASSERT_EQ(0, stat(path.c_str(), &status));
+        EXPECT_EQ(static_cast<unsigned>(mode), status.st_mode & 07777u);
+        EXPECT_EQ("new bytes", ScratchFolder::ReadBytes(path));
+    }
+    EXPECT_EQ(std::vector<std::string>{"live.ini"}, folder.Names());
+}
 #endif
 
 } // namespace
