@@ -60,7 +60,8 @@ bool ProgramLauncher::Start(const char* path, const char* commandLine, ScopedHan
 
 bool ProgramLauncher::StartAs(HANDLE token, const char* path, const char* commandLine, ScopedHandle* process)
 {
-    HMODULE advapi = LoadLibraryA("advapi32.dll");
+    // Already loaded where a token could be had: taking a token needs it too.
+    HMODULE advapi = GetModuleHandleA("advapi32.dll");
     if (advapi == nullptr || token == nullptr)
         return false;
     char desktop[] = "winsta0\\default";
