@@ -62,6 +62,10 @@ TEST(FileReplaceWhole, AMissingFileIsCreatedWithTheBytes)
         EXPECT_TRUE(FileReplace::WriteWhole(path.c_str(), c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(c.bytes, ScratchFolder::ReadBytes(path));
     }
+    // No bytes need no data pointer: the file is emptied.
+    const std::string text = folder.File("text.ini");
+    EXPECT_TRUE(FileReplace::WriteWhole(text.c_str(), nullptr, 0));
+    EXPECT_EQ("", ScratchFolder::ReadBytes(text));
     EXPECT_EQ((std::vector<std::string>{"binary.dat", "empty.ini", "text.ini"}), folder.Names());
 }
 
