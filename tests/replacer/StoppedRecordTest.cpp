@@ -80,6 +80,7 @@ TEST_F(StoppedRecordTest, ShorterOrEmptyRecordLeavesNothingStaleBehind)
     Store(StoppedRecord());
     EXPECT_TRUE(Load().Empty());
     EXPECT_EQ(std::string::npos, Read().find("s5.exe"));
+    EXPECT_EQ(std::string::npos, Read().find("s6.exe"));
     EXPECT_EQ(std::string::npos, Read().find("m1.exe"));
     // A record of modules alone, with no first service, is emptied as well.
     Store(Services({}, {"c:\\p\\m3.exe"}));
