@@ -97,6 +97,20 @@ TEST_F(StoppedRecordTest, EmptyRecordWithoutOneBeforeKeepsTheFileAsItWas)
     EXPECT_FALSE(StoppedRecord().Write(nullptr));
 }
 
+// A value the profile cannot hold (a line end in it), among the services or
+// the modules, makes the write answer failure.
+TEST_F(StoppedRecordTest, AnEntryThatCannotBeStoredFailsTheWrite)
+{
+    Write(kUpdaterSettings);
+    const StoppedRecord records[] = {Services({"C:\\p\\a.exe", "C:\\p\\b\n.exe"}),
+                                     Services({"C:\\p\\a.exe"}, {"C:\\p\\m\r\n.exe"})};
+    for (const StoppedRecord& record : records) {
+        ProfilePtr profile(ProfileFile::Load(path_.c_str()));
+        ASSERT_TRUE(profile);
+        EXPECT_FALSE(record.Write(profile.get()));
+    }
+}
+
 TEST_F(StoppedRecordTest, HandEditedRecordsReadAsTheirPlainEntries)
 {
     const std::string tooLong = "C:\\" + std::string(StoppedRecord::kMaxPath, 'x') + ".exe";

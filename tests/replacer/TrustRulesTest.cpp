@@ -311,6 +311,7 @@ TEST(RestartIdentity, ModulesComeBackWithTheirOwnTokenWhereFernixHasMoreRights)
     // Enabled is what counts, not enabled by default (0x2) or mandatory (0x1).
     EXPECT_TRUE(RestartIdentity::FromToken(user, {{"S-1-5-32-544", 0x4}}).administrator);
     EXPECT_FALSE(RestartIdentity::FromToken(user, {{"S-1-5-32-544", 0x3}}).administrator);
+    EXPECT_FALSE(RestartIdentity::FromToken(user, {{"S-1-5-32-544", 0x10 | 0x4}}).administrator);
     EXPECT_FALSE(RestartIdentity::FromToken("", admin).known);
 }
 
