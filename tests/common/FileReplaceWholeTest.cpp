@@ -88,6 +88,36 @@ TEST(FileReplaceWhole, AMissingFileIsCreatedReadableByAll)
         EXPECT_EQ(0644u, status.st_mode & 07777);
     }
 }
+
+// A copy that a cut save set aside takes the file's place before the save, so
+// the new bytes get its mode bits and the copy does not linger.
+TEST(FileReplaceWhole, ACopySetAsideIsTheFileThatIsReplaced)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("tolvane.ini");
+    const std::string aside = folder.File("tolvane.ini.0000002a00000002.hxold");
+    ScratchFolder::WriteBytes(aside, "old");
+    ASSERT_EQ(0, chmod(aside.c_str(), 0640));
+    ASSERT_TRUE(FileReplace::WriteWhole(path.c_str(), "new", 3));
+    EXPECT_EQ("new", ScratchFolder::ReadBytes(path));
+    struct stat status;
+    ASSERT_EQ(0, stat(path.c_str(), &status));
+    EXPECT_EQ(0640u, status.st_mode & 07777);
+    EXPECT_EQ(std::vector<std::string>{"tolvane.ini"}, folder.Names());
+}
+
+// Only a regular file is replaced: a named pipe stays what it is.
+TEST(FileReplaceWhole, NoRegularFileIsRefused)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("pipe.ini");
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+    EXPECT_FALSE(FileReplace::WriteWhole(path.c_str(), "new", 3));
+    struct stat status;
+    ASSERT_EQ(0, stat(path.c_str(), &status));
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(std::vector<std::string>{"pipe.ini"}, folder.Names());
+}
 #endif
 
 } // namespace

@@ -82,8 +82,10 @@ TEST_F(StoppedRecordTest, ShorterOrEmptyRecordLeavesNothingStaleBehind)
     EXPECT_EQ(std::string::npos, Read().find("s5.exe"));
     EXPECT_EQ(std::string::npos, Read().find("s6.exe"));
     EXPECT_EQ(std::string::npos, Read().find("m1.exe"));
-    // A record of modules alone, with no first service, is emptied as well.
+    // A record of modules alone, in a file that never had a service key, is emptied as well.
+    Write(kUpdaterSettings);
     Store(Services({}, {"c:\\p\\m3.exe"}));
+    ASSERT_EQ(std::string::npos, Read().find("Service0000"));
     Store(StoppedRecord());
     EXPECT_TRUE(Load().Empty());
 }
