@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "ScratchFolder.h"
@@ -104,6 +105,19 @@ TEST(FileReplaceWhole, ACopySetAsideIsTheFileThatIsReplaced)
     ASSERT_EQ(0, stat(path.c_str(), &status));
     EXPECT_EQ(0640u, status.st_mode & 07777);
     EXPECT_EQ(std::vector<std::string>{"tolvane.ini"}, folder.Names());
+}
+
+// A name without a folder lies in the current folder, however short.
+TEST(FileReplaceWhole, ANameWithoutFolderIsWrittenInTheCurrentFolder)
+{
+    ScratchFolder folder;
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(folder.Path().c_str()));
+    const bool written = FileReplace::WriteWhole("a", "x", 1);
+    ASSERT_EQ(0, chdir(previous));
+    EXPECT_TRUE(written);
+    EXPECT_EQ("x", ScratchFolder::ReadBytes(folder.File("a")));
 }
 
 // Only a regular file is replaced: a named pipe stays what it is.
