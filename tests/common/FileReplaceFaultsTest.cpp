@@ -174,6 +174,8 @@ TEST_F(FileReplaceFaults, AStaleFileIsRemovedOnlyWhenItIsThisSavesOwn)
         {"tolvane.ini.0000002a.hxnew", false},
         {"tolvane.ini.0000002a0000000g.hxnew", false},
         {"tolvane.ini.0000002a00000001.hxnew.txt", false},
+        {"tolvane.ini.0000002a00000001f.hxnew", false},
+        {"tolvane.ini.0000002a00000001.hxbak", false},
         {"tolvane.ini.0000002A000000AA.hxnew", false},
         {"live.ini.0000002a00000001.hxnew", false},
         {"xtolvane.ini.0000002a00000001.hxnew", false},

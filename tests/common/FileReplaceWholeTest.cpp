@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "ScratchFolder.h"
@@ -62,6 +63,10 @@ TEST(FileReplaceWhole, AMissingFileIsCreatedWithTheBytes)
         EXPECT_TRUE(FileReplace::WriteWhole(path.c_str(), c.bytes.data(), c.bytes.size()));
         EXPECT_EQ(c.bytes, ScratchFolder::ReadBytes(path));
     }
+    // No bytes need no data pointer: the file is emptied.
+    const std::string text = folder.File("text.ini");
+    EXPECT_TRUE(FileReplace::WriteWhole(text.c_str(), nullptr, 0));
+    EXPECT_EQ("", ScratchFolder::ReadBytes(text));
     EXPECT_EQ((std::vector<std::string>{"binary.dat", "empty.ini", "text.ini"}), folder.Names());
 }
 
@@ -103,6 +108,49 @@ TEST(FileReplaceWhole, AReplacedFileKeepsItsMode)
         EXPECT_EQ("new bytes", ScratchFolder::ReadBytes(path));
     }
     EXPECT_EQ(std::vector<std::string>{"live.ini"}, folder.Names());
+}
+
+// A copy that a cut save set aside takes the file's place before the save, so
+// the new bytes get its mode bits and the copy does not linger.
+TEST(FileReplaceWhole, ACopySetAsideIsTheFileThatIsReplaced)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("tolvane.ini");
+    const std::string aside = folder.File("tolvane.ini.0000002a00000002.hxold");
+    ScratchFolder::WriteBytes(aside, "old");
+    ASSERT_EQ(0, chmod(aside.c_str(), 0640));
+    ASSERT_TRUE(FileReplace::WriteWhole(path.c_str(), "new", 3));
+    EXPECT_EQ("new", ScratchFolder::ReadBytes(path));
+    struct stat status;
+    ASSERT_EQ(0, stat(path.c_str(), &status));
+    EXPECT_EQ(0640u, status.st_mode & 07777);
+    EXPECT_EQ(std::vector<std::string>{"tolvane.ini"}, folder.Names());
+}
+
+// A name without a folder lies in the current folder, however short.
+TEST(FileReplaceWhole, ANameWithoutFolderIsWrittenInTheCurrentFolder)
+{
+    ScratchFolder folder;
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+    ASSERT_EQ(0, chdir(folder.Path().c_str()));
+    const bool written = FileReplace::WriteWhole("a", "x", 1);
+    ASSERT_EQ(0, chdir(previous));
+    EXPECT_TRUE(written);
+    EXPECT_EQ("x", ScratchFolder::ReadBytes(folder.File("a")));
+}
+
+// Only a regular file is replaced: a named pipe stays what it is.
+TEST(FileReplaceWhole, NoRegularFileIsRefused)
+{
+    ScratchFolder folder;
+    const std::string path = folder.File("pipe.ini");
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
+    EXPECT_FALSE(FileReplace::WriteWhole(path.c_str(), "new", 3));
+    struct stat status;
+    ASSERT_EQ(0, stat(path.c_str(), &status));
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(std::vector<std::string>{"pipe.ini"}, folder.Names());
 }
 #endif
 

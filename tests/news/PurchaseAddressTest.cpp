@@ -110,6 +110,9 @@ TEST(PurchaseAddress, OpeningEncodesWhatMayNotStandInAnAddress)
         // The bytes whose 1252 characters lie above U+07FF, and an undefined one.
         {"?a=\x80\x99\x81", "?a=%E2%82%AC%E2%84%A2%C2%81"},
         {"?a=\xFF \xA0", "?a=%C3%BF%20%C2%A0"},
+        // The last byte of the table, and a text whose only byte above 127 is the first.
+        {"?a=\x9F", "?a=%C5%B8"},
+        {"?a=\x80", "?a=%E2%82%AC"},
         {"", ""},
     };
     for (const auto& c : kCases) {
@@ -144,7 +147,8 @@ std::u16string DecodeDoubleByte(const std::string& ansi)
 }
 
 // Characters outside the basic plane arrive as surrogate pairs; half a pair
-// stands for no character.
+// stands for no character. A few bytes stand for the characters at the edges
+// of the UTF-8 lengths and of the surrogate ranges.
 std::u16string DecodePairs(const std::string& ansi)
 {
     std::u16string text;
@@ -154,6 +158,12 @@ std::u16string DecodePairs(const std::string& ansi)
             text += u"\U0001F600";
         } else if (byte == 0xF1) {
             text += static_cast<char16_t>(0xD83D);
+        } else if (byte == 0xF2) {
+            text += u"\u07FF\u0800";
+        } else if (byte == 0xF3) {
+            text += static_cast<char16_t>(0xDC00);
+        } else if (byte == 0xF4) {
+            text += u"\U000103FF";
         } else {
             text += static_cast<char16_t>(byte);
         }
@@ -175,6 +185,7 @@ TEST(PurchaseAddress, OpeningDecodesTheCodePageBeforeEncoding)
         {"?a=\x82\xA0&b=\x95\x5C", DecodeDoubleByte, "?a=%E3%81%82&b=%E8%A1%A8"},
         {"?a=\x95 x", DecodeDoubleByte, "?a=%95%20x"},
         {"?a=\xF0-\xF1", DecodePairs, "?a=%F0%9F%98%80-%EF%BF%BD"},
+        {"?a=\xF2-\xF3-\xF4", DecodePairs, "?a=%DF%BF%E0%A0%80-%EF%BF%BD-%F0%90%8F%BF"},
         {"?a=\xE9 b", nullptr, "?a=%E9%20b"},
     };
     for (const auto& c : kCases) {

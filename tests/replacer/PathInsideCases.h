@@ -31,6 +31,8 @@ const PathInsideCase kPathInsideCases[] = {
     // A sibling whose name starts like the folder's.
     SAME("C:\\Haldrex2\\x.exe", "C:\\Haldrex", false),
     SAME("C:\\Haldrex.old\\x.exe", "C:\\Haldrex", false),
+    // A folder whose name is the start of the folder's.
+    SAME("C:\\Hald\\x.exe", "C:\\Haldrex", false),
     // ".." that climbs out, and ".." that climbs back in; ".", "/" and doubled separators.
     SAME("C:\\Haldrex\\..\\elsewhere\\x.exe", "C:\\Haldrex", false),
     SAME("C:\\Haldrex\\sub\\..\\..\\Haldrex2\\x.exe", "C:\\Haldrex", false),
@@ -68,6 +70,7 @@ const PathInsideCase kPathInsideCases[] = {
     // Device names in any case, with an extension or blanks too, and in the folder.
     SAME("C:\\Haldrex\\nul", "C:\\Haldrex", false),
     SAME("C:\\Haldrex\\CON.exe", "C:\\Haldrex", false),
+    SAME("C:\\Haldrex\\nul.tar.gz", "C:\\Haldrex", false),
     SAME("C:\\Haldrex\\Prn.txt", "C:\\Haldrex", false),
     SAME("C:\\Haldrex\\aux", "C:\\Haldrex", false),
     SAME("C:\\Haldrex\\com1 .txt", "C:\\Haldrex", false),

@@ -104,14 +104,18 @@ TEST(PathInside, TableOfWideNames)
         {u"C:\\\u03B1\u03C9\\x.exe", u"C:\\\u0391\u03A9", true},
         {u"C:\\\u0107\u0142\u017E\u00FF\\x.exe", u"C:\\\u0106\u0141\u017D\u0178", true},
         {u"C:\\\u0451\\x.exe", u"C:\\\u0401", true},
+        {u"C:\\\u045F\\x.exe", u"C:\\\u040F", true},
         {u"C:\\\uFF48\uFF41\uFF4C\\x.exe", u"C:\\\uFF28\uFF21\uFF2C", true},
         // Letters that only look alike are not: Cyrillic a against Latin a,
         // full-width against ASCII, dotless i and long s against I and S.
         {u"C:\\H\u0430ldrex\\x.exe", u"C:\\Haldrex", false},
         {u"C:\\\uFF28aldrex\\x.exe", u"C:\\Haldrex", false},
         {u"C:\\\u0131\\x.exe", u"C:\\I", false},
+        {u"C:\\\u0131\\x.exe", u"C:\\\u0130", false},
         {u"C:\\\u017F\\x.exe", u"C:\\S", false},
         {u"C:\\\u00DF\\x.exe", u"C:\\SS", false},
+        // The division and multiplication signs are no letters.
+        {u"C:\\\u00F7\\x.exe", u"C:\\\u00D7", false},
         // A full-width backslash is a character of the name, not a separator.
         {u"C:\\Haldrex\uFF3C..\\x.exe", u"C:\\Haldrex", false},
         {u"C:\\Haldrex\\\uFF3Cx\\x.exe", u"C:\\Haldrex", true},
@@ -193,6 +197,19 @@ TEST(PathInside, AnyOfTheFolders)
     EXPECT_TRUE(PathInside::CheckAny("C:\\Haldrex\\tolvane.exe", folders, nullptr));
     EXPECT_FALSE(PathInside::CheckAny("D:\\Products\\svc.exe", folders, nullptr));
     EXPECT_FALSE(PathInside::CheckAny("C:\\Haldrex\\tolvane.exe", {}, nullptr));
+    // Bytes above 0x7F are characters of the code page, folded as such.
+    EXPECT_TRUE(PathInside::CheckAny("C:\\\xE9t\xE9\\x.exe", {"C:\\\xC9T\xC9"}, nullptr));
+}
+
+// The compare follows the file system's case rule when it names one: with
+// ASCII letters alone, y with acute and its capital are two names.
+TEST(PathInside, TheFileSystemsCaseRuleDecides)
+{
+    PathInside::FileSystem asciiOnly;
+    asciiOnly.upcase = &PathInside::UpcaseAscii;
+    EXPECT_TRUE(PathInside::Check(u"C:\\\u00FD\\x.exe", u"C:\\\u00DD", nullptr));
+    EXPECT_FALSE(PathInside::Check(u"C:\\\u00FD\\x.exe", u"C:\\\u00DD", &asciiOnly));
+    EXPECT_TRUE(PathInside::Check(u"c:\\haldrex\\x.exe", u"C:\\HALDREX", &asciiOnly));
 }
 
 TEST(CodePageText, DoubleByteCharactersStayWhole)
@@ -207,6 +224,7 @@ TEST(CodePageText, DoubleByteCharactersStayWhole)
         {"\x95\x5C\\", true, u"\x955C\\"},
         {"\x83\x41" "A", true, u"\x8341" "A"},
         {"\xB9\xE0\x40", true, u"\x00B9\xE040"},
+        {"\xFF\xFD", true, u"\x00FF\x00FD"},
         {"x\x83", false, nullptr},
         {"\x81", false, nullptr},
     };
@@ -220,8 +238,23 @@ TEST(CodePageText, DoubleByteCharactersStayWhole)
     }
     Text characters;
     EXPECT_FALSE(CodePageText::Decode(std::string("a\0b", 3), nullptr, &characters));
+    // A NUL is no trail byte, and no byte below 0x80 leads, whatever the code page says.
+    EXPECT_FALSE(CodePageText::Decode(std::string("\x83\0", 2), &CodePageText::IsLeadByte932, &characters));
+    EXPECT_FALSE(CodePageText::Decode("ab", [](unsigned char) { return true; }, &characters));
     ASSERT_TRUE(CodePageText::Decode("\x95\x5C", nullptr, &characters));
     EXPECT_EQ(u"\x0095\\", characters);
+}
+
+// The lead bytes of code page 932 at the edges of their two ranges.
+TEST(CodePageText, LeadBytesOfCodePage932)
+{
+    const struct {
+        unsigned char byte;
+        bool lead;
+    } cases[] = {{0x7F, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false},
+                 {0xDF, false}, {0xE0, true}, {0xFC, true}, {0xFD, false}, {0xFF, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.lead, CodePageText::IsLeadByte932(c.byte)) << int(c.byte);
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ TEST(RenameListText, EntriesJoinTheListAndEverythingElseKeepsItsBytes)
          "[rename]\r\n;C:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd=x\r\n", {kSystem},
          "[rename]\r\n;C:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd=x\r\n"
          "C:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd=C:\\WINDOWS\\SYSTEM\\tethra.dll\r\n"},
+        {"a source listed already behind tabs is rewritten",
+         "[rename]\r\n\tC:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd\t=C:\\elsewhere\r\n", {kSystem},
+         "[rename]\r\nC:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd=C:\\WINDOWS\\SYSTEM\\tethra.dll\r\n"},
+        {"the section's last line without a line end, followed", "[rename]\r\nNUL=C:\\a", {kSystem},
+         "[rename]\r\nNUL=C:\\a\r\nC:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd=C:\\WINDOWS\\SYSTEM\\tethra.dll\r\n"},
+        {"a rewritten last line gets its line end", "[rename]\r\nNUL=C:\\a", {{"NUL", "C:\\b"}},
+         "[rename]\r\nNUL=C:\\b\r\n"},
         {"only the first section of the name is used", "[rename]\r\n[rename]\r\nNUL=C:\\a\r\n", {kSystem},
          "[rename]\r\nC:\\WINDOWS\\SYSTEM\\tethra.dll.zelpnd=C:\\WINDOWS\\SYSTEM\\tethra.dll\r\n"
          "[rename]\r\nNUL=C:\\a\r\n"},

@@ -80,7 +80,14 @@ TEST_F(StoppedRecordTest, ShorterOrEmptyRecordLeavesNothingStaleBehind)
     Store(StoppedRecord());
     EXPECT_TRUE(Load().Empty());
     EXPECT_EQ(std::string::npos, Read().find("s5.exe"));
+    EXPECT_EQ(std::string::npos, Read().find("s6.exe"));
     EXPECT_EQ(std::string::npos, Read().find("m1.exe"));
+    // A record of modules alone, in a file that never had a service key, is emptied as well.
+    Write(kUpdaterSettings);
+    Store(Services({}, {"c:\\p\\m3.exe"}));
+    ASSERT_EQ(std::string::npos, Read().find("Service0000"));
+    Store(StoppedRecord());
+    EXPECT_TRUE(Load().Empty());
 }
 
 TEST_F(StoppedRecordTest, EmptyRecordWithoutOneBeforeKeepsTheFileAsItWas)
@@ -90,6 +97,20 @@ TEST_F(StoppedRecordTest, EmptyRecordWithoutOneBeforeKeepsTheFileAsItWas)
     EXPECT_EQ(kUpdaterSettings, Read());
     EXPECT_TRUE(StoppedRecord::Read(nullptr).Empty());
     EXPECT_FALSE(StoppedRecord().Write(nullptr));
+}
+
+// A value the profile cannot hold (a line end in it), among the services or
+// the modules, makes the write answer failure.
+TEST_F(StoppedRecordTest, AnEntryThatCannotBeStoredFailsTheWrite)
+{
+    Write(kUpdaterSettings);
+    const StoppedRecord records[] = {Services({"C:\\p\\a.exe", "C:\\p\\b\n.exe"}),
+                                     Services({"C:\\p\\a.exe"}, {"C:\\p\\m\r\n.exe"})};
+    for (const StoppedRecord& record : records) {
+        ProfilePtr profile(ProfileFile::Load(path_.c_str()));
+        ASSERT_TRUE(profile);
+        EXPECT_FALSE(record.Write(profile.get()));
+    }
 }
 
 TEST_F(StoppedRecordTest, HandEditedRecordsReadAsTheirPlainEntries)
@@ -127,6 +148,7 @@ TEST(StoppedRecord, AddRefusesEmptyTooLongAndRepeatedPaths)
     StoppedRecord record;
     EXPECT_TRUE(record.AddModule("c:\\p\\m.exe"));
     EXPECT_FALSE(record.AddModule("C:\\P\\M.EXE"));
+    EXPECT_TRUE(record.AddModule("c:\\p\\m.exe.old"));  // the same start is another path
     EXPECT_FALSE(record.AddModule(""));
     EXPECT_FALSE(record.AddService(std::string(StoppedRecord::kMaxPath, 'x')));
     EXPECT_TRUE(record.AddService("c:\\p\\m.exe"));  // a service list of its own
@@ -134,8 +156,20 @@ TEST(StoppedRecord, AddRefusesEmptyTooLongAndRepeatedPaths)
     other.AddModule("c:\\p\\n.exe");
     other.AddModule("C:\\p\\M.exe");
     record.Merge(other);
-    const std::vector<std::string> modules = {"c:\\p\\m.exe", "c:\\p\\n.exe"};
+    const std::vector<std::string> modules = {"c:\\p\\m.exe", "c:\\p\\m.exe.old", "c:\\p\\n.exe"};
     EXPECT_EQ(modules, record.Modules());
+    // Records that differ in their modules alone differ.
+    EXPECT_NE(Services({"c:\\p\\s.exe"}, {"c:\\p\\a.exe"}), Services({"c:\\p\\s.exe"}, {"c:\\p\\b.exe"}));
+}
+
+TEST(StoppedRecord, ListsStopGrowingAtTheirBound)
+{
+    StoppedRecord record;
+    for (int n = 0; n < StoppedRecord::kMaxEntries; ++n)
+        ASSERT_TRUE(record.AddService("C:\\p\\" + std::to_string(n) + ".exe"));
+    EXPECT_FALSE(record.AddService("C:\\p\\one more.exe"));
+    EXPECT_EQ(static_cast<size_t>(StoppedRecord::kMaxEntries), record.Services().size());
+    EXPECT_TRUE(record.AddModule("C:\\p\\one more.exe"));
 }
 
 }  // namespace

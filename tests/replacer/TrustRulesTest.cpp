@@ -95,6 +95,9 @@ TEST(SidText, ReadsIdentifiersWithinTheirBytes)
     EXPECT_EQ("", SidText::FromBytes(nullptr, 12));
     EXPECT_EQ(0u, SidText::Length(kSystem.data(), 7));
     EXPECT_EQ(12u, SidText::Length(kSystem.data(), 40));
+    // Fifteen parts are the most an identifier has.
+    const Bytes most = Sid(5, std::vector<uint32_t>(15, 1));
+    EXPECT_EQ(most.size(), SidText::Length(most.data(), most.size()));
 }
 
 TEST(PendingOwner, OnlyAdministratorsOwnersAreTakenOnNt)
@@ -155,6 +158,31 @@ TEST(FolderRights, AccessListsAreReadWithinTheirBounds)
     zeroSized[8 + 2] = 0;
     zeroSized[8 + 3] = 0;
     EXPECT_FALSE(FolderRights::ParseAcl(zeroSized.data(), zeroSized.size(), &entries));
+    // A grant too short to hold its mask, and bytes too few for the list's header.
+    Bytes noMask = Acl({});
+    noMask[2] = 8 + 4;
+    noMask[4] = 1;
+    noMask.insert(noMask.end(), {0, 0, 4, 0});
+    EXPECT_FALSE(FolderRights::ParseAcl(noMask.data(), noMask.size(), &entries));
+    // An entry of a kind the rule does not know still needs its header; an
+    // entry must end within the list even where more bytes follow it.
+    Bytes zeroOther = acl;
+    zeroOther[8 + 24 + 24 + 2] = 0;
+    EXPECT_FALSE(FolderRights::ParseAcl(zeroOther.data(), zeroOther.size(), &entries));
+    Bytes pastList = acl;
+    pastList[2] = static_cast<unsigned char>(acl.size() - 4);
+    pastList.resize(acl.size() + 16, 0);
+    EXPECT_FALSE(FolderRights::ParseAcl(pastList.data(), pastList.size(), &entries));
+    const Bytes headerOnly = {2, 0, 8, 0};
+    EXPECT_FALSE(FolderRights::ParseAcl(headerOnly.data(), headerOnly.size(), &entries));
+    // Sizes beyond 255 bytes: a list of many users' entries, the last one a grant to Users.
+    std::vector<Ace> many(12, Ace{0, 0, 0x1F01FF, kSomeUser});
+    many.push_back(Ace{0, 0, 0x2, kUsers});
+    const Bytes large = Acl(many);
+    ASSERT_GT(large.size(), 255u);
+    ASSERT_TRUE(FolderRights::ParseAcl(large.data(), large.size(), &entries));
+    ASSERT_EQ(13u, entries.size());
+    EXPECT_EQ("S-1-5-32-545", entries[12].sid);
     // An empty list grants nobody anything.
     const Bytes empty = Acl({});
     EXPECT_TRUE(FolderRights::ParseAcl(empty.data(), empty.size(), &entries));
@@ -192,6 +220,8 @@ TEST(FolderRights, FoldersOrdinaryUsersMayWriteToAreNotTrusted)
         {"a callback entry grants too", {{9, 0, 0x2, kUsers}}, Verdict::UsersMayWrite, "S-1-5-32-545 0x2"},
         // Inherited by what is made inside only, not the folder itself.
         {"inherit-only grant", {{0, 0x08 | 0x03, 0x1F01FF, kUsers}}, Verdict::Trusted, ""},
+        // Inherited by subfolders as well as applying to the folder itself.
+        {"container-inherit grant", {{0, 0x02, 0x2, kUsers}}, Verdict::UsersMayWrite, "S-1-5-32-545 0x2"},
         // An inherited (not inherit-only) grant counts like any.
         {"inherited grant", {{0, 0x10, 0x2, kUsers}}, Verdict::UsersMayWrite, "S-1-5-32-545 0x2"},
         // Reading, running, writing attributes or extended attributes add no file.
@@ -278,6 +308,10 @@ TEST(RestartIdentity, ModulesComeBackWithTheirOwnTokenWhereFernixHasMoreRights)
     }
     EXPECT_TRUE(RestartIdentity::FromToken("S-1-5-18", {}).administrator);
     EXPECT_FALSE(RestartIdentity::FromToken(user, filtered).administrator);
+    // Enabled is what counts, not enabled by default (0x2) or mandatory (0x1).
+    EXPECT_TRUE(RestartIdentity::FromToken(user, {{"S-1-5-32-544", 0x4}}).administrator);
+    EXPECT_FALSE(RestartIdentity::FromToken(user, {{"S-1-5-32-544", 0x3}}).administrator);
+    EXPECT_FALSE(RestartIdentity::FromToken(user, {{"S-1-5-32-544", 0x10 | 0x4}}).administrator);
     EXPECT_FALSE(RestartIdentity::FromToken("", admin).known);
 }
 
