@@ -16,9 +16,27 @@
 #include "ProfileFile.h"
 #include "ScratchFolder.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using Error = FileCalls::Error;
+
+#ifndef _WIN32
+// The old file's own mode, which no new file is made with by itself: the new
+// bytes must come with it, or not at all.
+const mode_t kOldMode = 0640;
+
+void GiveOldMode(const std::string& path) { ASSERT_EQ(0, chmod(path.c_str(), kOldMode)); }
+
+unsigned ModeOf(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<unsigned>(status.st_mode & 07777) : 0u;
+}
+#endif
 
 const char kOldSettings[] =
     "; Console settings\r\n"
@@ -126,6 +144,9 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 if (fault.endRun && road.cutMixes) continue;
                 SCOPED_TRACE(std::string(fault.name) + " at call " + std::to_string(call));
                 ScratchFolder::WriteBytes(path_, kOldSettings);
+#ifndef _WIN32
+                GiveOldMode(path_);
+#endif
                 PlayRoad(calls, road);
                 if (fault.powerCut)
                     calls.CutPowerAt(call);
@@ -149,6 +170,14 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 if (!fault.endRun) {
                     EXPECT_EQ(bytes == newBytes, saved == 0);
                 }
+#ifndef _WIN32
+                // A save that the system tells, at its first call, that the file
+                // is not there makes a new file, with a new file's mode.
+                const bool toldMissing = call == 1 && fault.error == Error::NotFound;
+                if (!toldMissing) {
+                    EXPECT_EQ(static_cast<unsigned>(kOldMode), ModeOf(path_));
+                }
+#endif
 
                 // The next save succeeds and leaves only the file.
                 PlayRoad(calls, road);
