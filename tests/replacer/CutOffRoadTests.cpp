@@ -24,6 +24,8 @@
 #include <ProfileFile.h>
 #include <StandinLogFile.h>
 #include <StoppedRecord.h>
+#include "FileSecurity.h"
+#include "PendingOwner.h"
 #include "DebuggedRun.h"
 #include "ReplacerInstall.h"
 #include "TestPaths.h"
@@ -38,6 +40,9 @@ struct PendingFile {
     std::string target;
     std::string oldBytes;  // empty: the pending file is a new file
     std::string newBytes;
+    // In the system folder's tree fernix takes only what an administrator
+    // owns; another owner's pending file stays where it is, and so does its target.
+    bool taken = true;
 };
 
 // One stand-in the suite runs before the upgrade.
@@ -163,10 +168,23 @@ public:
     ::testing::AssertionResult AllInPlace() const
     {
         for (const PendingFile& file : files) {
+            if (!file.taken) {
+                const std::string old = file.oldBytes.empty() ? "<missing>" : file.oldBytes;
+                if (ScratchFolder::ReadBytes(file.target + ".zelpnd") != file.newBytes ||
+                    ScratchFolder::ReadBytes(file.target) != old)
+                    return ::testing::AssertionFailure() << file.target << " was not left as it was";
+                continue;
+            }
             if (ScratchFolder::Exists(file.target + ".zelpnd") || ScratchFolder::ReadBytes(file.target) != file.newBytes)
                 return ::testing::AssertionFailure() << file.target << " is not in place";
         }
         return ::testing::AssertionSuccess();
+    }
+
+    size_t TakenFiles() const
+    {
+        return static_cast<size_t>(
+            std::count_if(files.begin(), files.end(), [](const PendingFile& file) { return file.taken; }));
     }
 
     // Every stand-in that is down is in the record, with its path.
@@ -228,6 +246,23 @@ public:
     std::vector<Program> programs;
 
 private:
+    // Whether fernix takes a pending file of this folder: everywhere but in the
+    // system folder's tree, and there when an administrator owns both files
+    // (under Wine every file is its user's, so none is taken there).
+    bool TakenBy(const std::string& folder, const std::string& target) const
+    {
+        if (folder != systemFolder_)
+            return true;
+        for (const std::string& path : {target + ".zelpnd", target}) {
+            std::string owner;
+            if (!ScratchFolder::Exists(path))
+                continue;
+            if (!FileSecurity::Owner(path, &owner) || !PendingOwner::IsAdministrator(owner))
+                return false;
+        }
+        return true;
+    }
+
     void AddFiles(const std::string& folder, const std::string& stem, int count)
     {
         const char* const subfolders[] = {"", "bin\\", "data\\defs\\", "lang\\de\\help\\"};
@@ -244,7 +279,7 @@ private:
             if (!oldBytes.empty())
                 ScratchFolder::WriteBytes(target, oldBytes);
             ScratchFolder::WriteBytes(target + ".zelpnd", newBytes);
-            files.push_back({target, oldBytes, newBytes});
+            files.push_back({target, oldBytes, newBytes, TakenBy(folder, target)});
         }
     }
 
@@ -301,8 +336,8 @@ TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
         EXPECT_TRUE(suite.AllRun());
         EXPECT_TRUE(suite.Record().Empty());
         steps = StepLines(*run);
+        ASSERT_GT(steps.size(), suite.TakenFiles()) << "fewer steps than files";
     }
-    ASSERT_GT(steps.size(), 250u) << "fewer steps than files";
 
     for (int step : CutPlan(steps)) {
         SCOPED_TRACE("cut after step " + std::to_string(step) + ": " + steps[step]);
