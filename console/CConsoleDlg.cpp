@@ -350,8 +350,10 @@ LRESULT CConsoleDlg::OnTab(WPARAM wParam, LPARAM)
 
 LRESULT CConsoleDlg::OnTrayMenuTexts(WPARAM popupMenu, LPARAM)
 {
+    // Only the tray's own request, sent while it opens its menu: a menu handle
+    // that another thread or process names is left as it is.
     HMENU popup = reinterpret_cast<HMENU>(popupMenu);
-    if (!popup) return 0;
+    if (!popup || popup != tray_.MenuBeingFilled()) return 0;
     const struct {
         UINT command;
         const char* key;

@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <CWinApp.h>
 
-const char CSystemTray::kRuntimeClassName[] = "CSystemTray";
+const CRuntimeClass CSystemTray::classCSystemTray = {"CSystemTray", &CWnd::classCWnd};
+const CRuntimeClass* CSystemTray::GetRuntimeClass() const { return &classCSystemTray; }
 
 namespace {
 
@@ -28,7 +29,8 @@ private:
 }  // namespace
 
 CSystemTray::CSystemTray(CWnd& owner)
-    : owner_(owner), iconAdded_(FALSE), data_(), defaultItem_(0), defaultByPosition_(TRUE), menuEnabled_(1)
+    : owner_(owner), iconAdded_(FALSE), data_(), defaultItem_(0), defaultByPosition_(TRUE), menuEnabled_(1),
+      menuBeingFilled_(nullptr)
 {
 }
 
@@ -103,7 +105,9 @@ LRESULT CSystemTray::OnTrayNotification(WPARAM wParam, LPARAM lParam)
         HMENU popup = menu.Popup();
         if (!popup) return 0;
         ::SetMenuDefaultItem(popup, defaultItem_, defaultByPosition_);
+        menuBeingFilled_ = popup;
         ::SendMessageA(target, kMenuTextsMessage, reinterpret_cast<WPARAM>(popup), 0);
+        menuBeingFilled_ = nullptr;
         POINT cursor;
         GetCursorPos(&cursor);
         TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, target, nullptr);

@@ -10,7 +10,8 @@
 // which is asked for the menu texts first (WM_APP + 16, wParam the popup).
 class CSystemTray : public CWnd {
 public:
-    static const char kRuntimeClassName[];
+    static const CRuntimeClass classCSystemTray;
+    const CRuntimeClass* GetRuntimeClass() const override;
     static const UINT kMenuTextsMessage = WM_APP + 16;
     // The tooltip's room in the notification record, its NUL included.
     static const int kTooltipSize = 64;
@@ -31,6 +32,9 @@ public:
     void RemoveIcon();
     BOOL IconAdded() const { return iconAdded_; }
     const char* Tooltip() const { return data_.szTip; }
+    // The popup whose texts the owner is being asked for, only while it is
+    // asked; a menu notification naming any other menu is not this tray's.
+    HMENU MenuBeingFilled() const { return menuBeingFilled_; }
 
     // The shell's notification for an icon: 0 when it is not this icon's or no
     // menu could be shown, else 1.
@@ -49,4 +53,5 @@ private:
     UINT defaultItem_;
     BOOL defaultByPosition_;
     int menuEnabled_;
+    HMENU menuBeingFilled_;
 };

@@ -12,6 +12,9 @@ const MessageEntry CDialog::messageEntries[] = {
 const MessageMap CDialog::messageMap = MakeMessageMap(&CWnd::messageMap, CDialog::messageEntries);
 const MessageMap* CDialog::GetMessageMap() const { return &messageMap; }
 
+const CRuntimeClass CDialog::classCDialog = {"CDialog", &CWnd::classCWnd};
+const CRuntimeClass* CDialog::GetRuntimeClass() const { return &classCDialog; }
+
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : templateId_(templateId), parent_(parent), ending_(false), result_(-1)
 {

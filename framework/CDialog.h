@@ -11,6 +11,9 @@ public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
+    static const CRuntimeClass classCDialog;
+    const CRuntimeClass* GetRuntimeClass() const override;
+
     virtual INT_PTR DoModal();
     // Ends the modal run with the given result once the current message is handled.
     void EndDialog(int result);

@@ -46,6 +46,10 @@ HWND ReflectionTarget(UINT message, LPARAM lParam)
 const MessageMap CWnd::messageMap = {nullptr, nullptr, 0};
 const MessageMap* CWnd::GetMessageMap() const { return &messageMap; }
 
+const CRuntimeClass CWnd::classCWnd = {"CWnd", nullptr};
+const CRuntimeClass* CWnd::GetRuntimeClass() const { return &classCWnd; }
+BOOL CWnd::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
+
 CWnd::CWnd()
     : m_hWnd(nullptr), previousProc_(nullptr), ownsWindow_(false), current_(), currentPosted_(false)
 {

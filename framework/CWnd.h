@@ -3,6 +3,7 @@
 #include "FrameworkApi.h"
 #include "MessageMap.h"
 #include "CString.h"
+#include "CRuntimeClass.h"
 
 // One window object per HWND. A process-wide handle map finds the object of a
 // handle; messages reach WindowProc, which walks the message maps.
@@ -18,6 +19,11 @@ public:
 
     // The object attached to a handle, or nullptr.
     static CWnd* FromHandlePermanent(HWND hwnd);
+
+    // The run-time class of the object: its own when its class declares one,
+    // else its nearest base's.
+    static const CRuntimeClass classCWnd;
+    BOOL IsKindOf(const CRuntimeClass* cls) const;
 
     // Creates a window of a class registered by the framework (or the named class).
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
@@ -94,6 +100,11 @@ protected:
 
     virtual const MessageMap* GetMessageMap() const;
     static const MessageMap messageMap;
+
+public:
+    // Declared last of the virtual operations, so that the table slots of
+    // those before it keep the places they had before it was added.
+    virtual const CRuntimeClass* GetRuntimeClass() const;
 
 private:
     static LRESULT CALLBACK StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,7 +3,8 @@
 #include <CDataExchange.h>
 #include "resource.h"
 
-const char CMessageDlg::kRuntimeClassName[] = "CMessageDlg";
+const CRuntimeClass CMessageDlg::classCMessageDlg = {"CMessageDlg", &CDialog::classCDialog};
+const CRuntimeClass* CMessageDlg::GetRuntimeClass() const { return &classCMessageDlg; }
 
 CMessageDlg::CMessageDlg(CWnd* parent) : CSkinnedDialog(IDD_MESSAGE, parent) {}
 

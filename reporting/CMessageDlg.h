@@ -8,7 +8,8 @@
 // the close request all end it.
 class CMessageDlg : public CSkinnedDialog {
 public:
-    static const char kRuntimeClassName[];
+    static const CRuntimeClass classCMessageDlg;
+    const CRuntimeClass* GetRuntimeClass() const override;
 
     explicit CMessageDlg(CWnd* parent = nullptr);
 

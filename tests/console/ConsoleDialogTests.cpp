@@ -35,12 +35,18 @@ public:
 
     // Sees the tray menu as it is about to open, before the console sets its texts.
     std::function<void(HMENU)> onTrayMenu;
+    // Sees the menu notification's menu and answer after the console handled it.
+    std::function<void(HMENU, LRESULT)> afterTrayMenu;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_APP + 16 && onTrayMenu) onTrayMenu(reinterpret_cast<HMENU>(wParam));
-        return CConsoleDlg::WindowProc(message, wParam, lParam);
+        if (message != WM_APP + 16) return CConsoleDlg::WindowProc(message, wParam, lParam);
+        HMENU menu = reinterpret_cast<HMENU>(wParam);
+        if (onTrayMenu) onTrayMenu(menu);
+        LRESULT answer = CConsoleDlg::WindowProc(message, wParam, lParam);
+        if (afterTrayMenu) afterTrayMenu(menu, answer);
+        return answer;
     }
 
 private:
@@ -63,7 +69,8 @@ protected:
     void UseSettings(const std::string& text) { folder.Write("tolvane.ini", text); }
 
     void Run(std::function<void(CConsoleDlg&)> script, const char* product = "In-process Console",
-             std::function<void(HMENU)> onTrayMenu = nullptr)
+             std::function<void(HMENU)> onTrayMenu = nullptr,
+             std::function<void(HMENU, LRESULT)> afterTrayMenu = nullptr)
     {
         ConsoleValues values;
         snprintf(values.programFolder, sizeof(values.programFolder), "%s", folder.Path().c_str());
@@ -71,6 +78,7 @@ protected:
         snprintf(values.productName, sizeof(values.productName), "%s", product);
         ScriptedConsole console(values, std::move(script));
         console.onTrayMenu = std::move(onTrayMenu);
+        console.afterTrayMenu = std::move(afterTrayMenu);
         console.DoModal();
     }
 
@@ -257,26 +265,108 @@ TEST_F(ConsoleInProcess, RelayCodesWithoutPlugins)
     EXPECT_EQ(0, results[4]) << "a null address is refused, not written";
 }
 
+namespace {
+
+// A right click on the icon, as the shell reports it to the tray's hidden window.
+LRESULT RightClickTray(HWND& tray)
+{
+    tray = WindowProbe::FindTopLevel(GetCurrentProcessId(), "HaldrexFrameworkWindow");
+    if (!tray) return -1;
+    return ::SendMessageA(tray, WM_APP + 15, IDR_TRAY_MENU, WM_RBUTTONUP);
+}
+
+}  // namespace
+
 TEST_F(ConsoleInProcess, TrayMenuTextsComeFromTheSettingsWithTheStringsAsFallback)
 {
     UseSettings("[Settings]\r\n[LangSupport]\r\nIDS_TRAY_EXIT=\"&Quit\"\r\n");
     std::string texts[3];
-    LRESULT answers[2] = {};
-    Run([&](CConsoleDlg& console) {
-        HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_TRAY_MENU));
-        HMENU popup = GetSubMenu(menu, 0);
-        answers[0] = console.SendMessage(WM_APP + 16, reinterpret_cast<WPARAM>(popup));
-        answers[1] = console.SendMessage(WM_APP + 16, 0);
-        texts[0] = MenuText(popup, ID_TRAY_SHOW);
-        texts[1] = MenuText(popup, ID_TRAY_CLOSE);
-        texts[2] = MenuText(popup, ID_TRAY_EXIT);
-        DestroyMenu(menu);
-    });
-    EXPECT_EQ(1, answers[0]);
-    EXPECT_EQ(0, answers[1]);
+    LRESULT answer = -1;
+    HWND tray = nullptr;
+    Run([&](CConsoleDlg&) { RightClickTray(tray); }, "In-process Console", nullptr,
+        [&](HMENU popup, LRESULT filled) {
+            answer = filled;
+            texts[0] = MenuText(popup, ID_TRAY_SHOW);
+            texts[1] = MenuText(popup, ID_TRAY_CLOSE);
+            texts[2] = MenuText(popup, ID_TRAY_EXIT);
+            PostMessageA(tray, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+    EXPECT_EQ(1, answer);
     EXPECT_EQ("&Show", texts[0]);
     EXPECT_EQ("&Minimize", texts[1]);
     EXPECT_EQ("&Quit", texts[2]);
+}
+
+namespace {
+
+struct MenuRequest {
+    HWND window;
+    HMENU menu;
+};
+
+DWORD WINAPI SendMenuRequest(void* parameter)
+{
+    auto* request = static_cast<MenuRequest*>(parameter);
+    return static_cast<DWORD>(::SendMessageA(request->window, WM_APP + 16, reinterpret_cast<WPARAM>(request->menu), 0));
+}
+
+}  // namespace
+
+// The menu notification carries a menu handle: only the tray's own, sent while
+// it opens that menu, gets the texts. A handle named by anyone else, on the
+// console's thread or another, is neither answered nor changed.
+TEST_F(ConsoleInProcess, TrayMenuTextsGoOnlyToTheMenuTheTrayIsOpening)
+{
+    UseSettings("[Settings]\r\n[LangSupport]\r\nIDS_TRAY_SHOW=\"&Reveal\"\r\n");
+    HMENU foreign = CreatePopupMenu();
+    AppendMenuA(foreign, MF_STRING, ID_TRAY_SHOW, "one");
+    AppendMenuA(foreign, MF_STRING, ID_TRAY_CLOSE, "two");
+    AppendMenuA(foreign, MF_STRING, ID_TRAY_EXIT, "three");
+    LRESULT answers[3] = {-1, -1, -1};
+    Run([&](CConsoleDlg& console) {
+        answers[0] = console.SendMessage(WM_APP + 16, reinterpret_cast<WPARAM>(foreign));
+        answers[1] = console.SendMessage(WM_APP + 16, 0);
+        MenuRequest request{console.m_hWnd, foreign};
+        HANDLE thread = CreateThread(nullptr, 0, SendMenuRequest, &request, 0, nullptr);
+        // The console's thread must keep taking sent messages while it waits.
+        while (MsgWaitForMultipleObjects(1, &thread, FALSE, 5000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        }
+        DWORD code = 0xDEAD;
+        GetExitCodeThread(thread, &code);
+        answers[2] = static_cast<LRESULT>(code);
+        CloseHandle(thread);
+    });
+    EXPECT_EQ(0, answers[0]) << "the console's own thread, but no menu the tray opens";
+    EXPECT_EQ(0, answers[1]);
+    EXPECT_EQ(0, answers[2]) << "another thread";
+    EXPECT_EQ("one", MenuText(foreign, ID_TRAY_SHOW));
+    EXPECT_EQ("two", MenuText(foreign, ID_TRAY_CLOSE));
+    EXPECT_EQ("three", MenuText(foreign, ID_TRAY_EXIT));
+    DestroyMenu(foreign);
+}
+
+// The tray is a window by its run-time class, and not a dialog; the console's
+// main window, which declares no class of its own, answers as a dialog.
+TEST_F(ConsoleInProcess, TheTrayCarriesItsRunTimeClassName)
+{
+    UseSettings("[Settings]\r\n");
+    std::string trayName, consoleName;
+    BOOL trayIsWindow = FALSE, trayIsDialog = TRUE, consoleIsDialog = FALSE;
+    Run([&](CConsoleDlg& console) {
+        const CWnd& tray = console.Tray();
+        trayName = tray.GetRuntimeClass()->m_lpszClassName;
+        trayIsWindow = tray.IsKindOf(&CWnd::classCWnd);
+        trayIsDialog = tray.IsKindOf(&CDialog::classCDialog);
+        consoleName = console.GetRuntimeClass()->m_lpszClassName;
+        consoleIsDialog = console.IsKindOf(&CDialog::classCDialog);
+    });
+    EXPECT_EQ("CSystemTray", trayName);
+    EXPECT_TRUE(trayIsWindow);
+    EXPECT_FALSE(trayIsDialog);
+    EXPECT_EQ("CDialog", consoleName);
+    EXPECT_TRUE(consoleIsDialog);
 }
 
 TEST_F(ConsoleInProcess, TrayMenuOpensWithShowAsItsDefault)
