@@ -777,6 +777,11 @@ ProfileFile* ProfileFile::Load(const char* path)
         ProfilePtr profile(new ProfileFile);
         profile->impl_.reset(new Impl);
         Impl& impl = *profile->impl_;
+        // A save cut off between its two renames (where the system has no
+        // replace call) left the complete old file beside under a name of its
+        // own: it takes its name back, or the reader would take the settings
+        // for missing and a save of its defaults would lose them.
+        FileReplace::FinishInterrupted(path);
         if (!ReadWholeFile(path, &impl.bytes)) return nullptr;
         impl.path = path;
         impl.Split();

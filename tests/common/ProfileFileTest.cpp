@@ -357,6 +357,19 @@ TEST_F(ProfileFileTest, ANulByteEndsTheLineForTheReader)
     EXPECT_EQ(4, number);
 }
 
+// A save cut off between its renames leaves the old file set aside and the
+// name free; the reader finds the settings, not a missing file.
+TEST_F(ProfileFileTest, TheCopyACutSaveSetAsideIsReadUnderItsName)
+{
+    ScratchFolder::WriteBytes(folder_.File("settings.ini.0000002a00000002.hxold"), Crlf({"[S]", "Country=Italy"}));
+    ProfilePtr profile(ProfileFile::Load(path_.c_str()));
+    ASSERT_TRUE(profile);
+    char country[16] = "";
+    EXPECT_EQ(1, ProfileFile::GetValue(profile.get(), "S", "Country", country, sizeof country, "%s"));
+    EXPECT_STREQ("Italy", country);
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, folder_.Names());
+}
+
 TEST_F(ProfileFileTest, WhatIsNoReadableFileGivesNoProfile)
 {
     EXPECT_FALSE(ProfilePtr(ProfileFile::Load(folder_.Path().c_str())));   // a folder
