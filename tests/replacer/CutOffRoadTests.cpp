@@ -440,8 +440,9 @@ TEST(CutOffRoad, RecordedModulesThatRanAsAnotherIdentityAreNotStarted)
         std::snprintf(key, sizeof(key), "Module%04d", static_cast<int>(n));
         ASSERT_TRUE(WritePrivateProfileStringA("Stopped", key, paths[n].c_str(), live.c_str()));
         std::snprintf(key, sizeof(key), "ModuleAs%04d", static_cast<int>(n));
-        if (cases[n].way != nullptr)
+        if (cases[n].way != nullptr) {
             ASSERT_TRUE(WritePrivateProfileStringA("Stopped", key, cases[n].way, live.c_str()));
+        }
     }
 
     const auto run = suite.Run();
