@@ -66,12 +66,7 @@ bool ModuleTracker::OnSignalIn(DWORD processId)
     ReplacerPath::ToLower(&shown[0]);
     if (folders_.Contain(path, &module->checked)) {
         TraceLog::Write("FERNIX: OnSignalIn: %s", shown.c_str());
-        RestartIdentity::Rights moduleRights;
-        const bool held = ModuleToken::Take(module->process.Get(), &module->token, &moduleRights);
-        const char* why = nullptr;
-        if (RestartIdentity::Decide(held, replacerRights_, moduleRights, &why) ==
-            RestartIdentity::Way::AsReplacer)
-            module->token.Reset();
+        TakeToken(module->process.Get(), &module->token);
     } else {
         module->checked.clear();
         TraceLog::Write("FERNIX: OnSignalIn: process %lu at \"%s\" is outside the product folders, waited for "
@@ -80,6 +75,24 @@ bool ModuleTracker::OnSignalIn(DWORD processId)
     }
     modules_.push_back(std::move(module));
     return true;
+}
+
+RestartIdentity::Way ModuleTracker::TakeToken(HANDLE process, ScopedHandle* token) const
+{
+    RestartIdentity::Rights moduleRights;
+    const bool held = ModuleToken::Take(process, token, &moduleRights);
+    const char* why = nullptr;
+    const RestartIdentity::Way way = RestartIdentity::Decide(held, replacerRights_, moduleRights, &why);
+    if (way == RestartIdentity::Way::AsReplacer)
+        token->Reset();
+    return way;
+}
+
+RestartIdentity::Way ModuleTracker::WayOf(DWORD processId) const
+{
+    ScopedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
+    ScopedHandle token;
+    return TakeToken(process.IsValid() ? process.Get() : nullptr, &token);
 }
 
 bool ModuleTracker::AllDown() const

@@ -47,6 +47,11 @@ public:
     // console) is started again.
     bool RestartFirstModule() const;
 
+    // As whom the running process would come back if it answered now: with
+    // its own token where fernix has rights it has not (the same choice as
+    // for an answer).
+    RestartIdentity::Way WayOf(DWORD processId) const;
+
     // Whether path may be started now (checked on the file's current state);
     // checked receives the canonical form to start.
     RestartDecision Decide(const std::string& path, std::string* checked = nullptr) const;
@@ -61,6 +66,8 @@ private:
     struct Module;
 
     bool Restart(const Module& module) const;
+    // Takes the process's token into *token when the module is to come back with it.
+    RestartIdentity::Way TakeToken(HANDLE process, ScopedHandle* token) const;
     bool MayRestart(const std::string& path, std::string* checked) const;
 
     ProductFolders folders_;

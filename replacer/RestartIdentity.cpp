@@ -42,3 +42,25 @@ RestartIdentity::Way RestartIdentity::Decide(bool moduleTokenHeld, const Rights&
         *why = reason;
     return way;
 }
+
+bool RestartIdentity::StartRecorded(Recorded recorded, bool systemHasTokens, const char** why)
+{
+    const char* reason = nullptr;
+    bool start = false;
+    if (!systemHasTokens) {
+        reason = "the system has no tokens";
+        start = true;
+    } else if (recorded == Recorded::AsReplacer) {
+        reason = "it ran with fernix's rights";
+        start = true;
+    } else if (recorded == Recorded::AsModuleToken) {
+        reason = "it ran with rights of its own and its token went with the run that was cut off";
+    } else {
+        // An older fernix did not say: the module may have run as a user
+        // other than fernix's, and it must not get fernix's rights on a guess.
+        reason = "the record does not say as whom it ran";
+    }
+    if (why != nullptr)
+        *why = reason;
+    return start;
+}

@@ -33,4 +33,17 @@ public:
     static Rights FromToken(const std::string& user, const std::vector<Group>& groups);
     // The way; *why says why in words for the trace.
     static Way Decide(bool moduleTokenHeld, const Rights& replacer, const Rights& module, const char** why);
+
+    // The way a module was to come back, as the record of stopped programs
+    // keeps it; NotRecorded for an entry of a record written before the
+    // record kept it.
+    enum class Recorded { AsReplacer, AsModuleToken, NotRecorded };
+
+    // Whether a module that a cut-off run left stopped is started by the next
+    // run. That run holds no token of it and could start it as fernix only,
+    // so a module that was to come back as another identity, or may have
+    // been, is left to start at its user's next log-on. Where the system has
+    // no tokens (Windows 9x) every program runs with the same rights and each
+    // is started. *why says why in words for the trace.
+    static bool StartRecorded(Recorded recorded, bool systemHasTokens, const char** why);
 };

@@ -9,6 +9,41 @@ namespace {
 
 const char kServiceKey[] = "Service%04d";
 const char kModuleKey[] = "Module%04d";
+const char kModuleWayKey[] = "ModuleAs%04d";
+const char kAsReplacer[] = "fernix";
+const char kAsModuleToken[] = "own";
+// Written for an entry that came from an older record, so that it reads back
+// the same; any other text reads so too.
+const char kNotRecorded[] = "unknown";
+
+using Recorded = RestartIdentity::Recorded;
+
+const char* WayText(Recorded way)
+{
+    switch (way) {
+    case Recorded::AsReplacer:
+        return kAsReplacer;
+    case Recorded::AsModuleToken:
+        return kAsModuleToken;
+    case Recorded::NotRecorded:
+    default:
+        return kNotRecorded;
+    }
+}
+
+// How far a way keeps fernix's rights from the module: the larger wins.
+int Strictness(Recorded way)
+{
+    switch (way) {
+    case Recorded::AsReplacer:
+        return 0;
+    case Recorded::NotRecorded:
+        return 1;
+    case Recorded::AsModuleToken:
+    default:
+        return 2;
+    }
+}
 
 bool SamePath(const std::string& a, const std::string& b)
 {
@@ -26,15 +61,20 @@ bool SamePath(const std::string& a, const std::string& b)
     return true;
 }
 
+// The index of path in list, or list->size() when it is not there.
+size_t Find(const std::vector<std::string>& list, const std::string& path)
+{
+    size_t index = 0;
+    while (index < list.size() && !SamePath(list[index], path))
+        ++index;
+    return index;
+}
+
 bool Add(std::vector<std::string>* list, const std::string& path)
 {
     if (path.empty() || path.size() >= StoppedRecord::kMaxPath ||
-        list->size() >= static_cast<size_t>(StoppedRecord::kMaxEntries))
+        list->size() >= static_cast<size_t>(StoppedRecord::kMaxEntries) || Find(*list, path) < list->size())
         return false;
-    for (const std::string& each : *list) {
-        if (SamePath(each, path))
-            return false;
-    }
     list->push_back(path);
     return true;
 }
@@ -42,18 +82,26 @@ bool Add(std::vector<std::string>* list, const std::string& path)
 // The record is fernix's own: its values are never references to other keys.
 const bool kNoReferences = false;
 
+// The entry under key number n, added to list as Add does; false at the end
+// of the list (a missing or empty key).
+bool ReadEntry(const ProfileFile* settings, const char* keyFormat, int n, std::vector<std::string>* list)
+{
+    char key[32];
+    std::snprintf(key, sizeof(key), keyFormat, n);
+    // One character more than a path may have, to see a value that is too long.
+    char path[StoppedRecord::kMaxPath + 1] = {};
+    if (ProfileFile::GetValue(settings, StoppedRecord::kSection, key, path, sizeof(path), "%s", kNoReferences) != 1 ||
+        path[0] == '\0')
+        return false;
+    Add(list, path);
+    return true;
+}
+
 void ReadList(const ProfileFile* settings, const char* keyFormat, std::vector<std::string>* list)
 {
     for (int n = 0; n < StoppedRecord::kMaxEntries; ++n) {
-        char key[32];
-        std::snprintf(key, sizeof(key), keyFormat, n);
-        // One character more than a path may have, to see a value that is too long.
-        char path[StoppedRecord::kMaxPath + 1] = {};
-        if (ProfileFile::GetValue(settings, StoppedRecord::kSection, key, path, sizeof(path), "%s",
-                                  kNoReferences) != 1 ||
-            path[0] == '\0')
+        if (!ReadEntry(settings, keyFormat, n, list))
             return;
-        Add(list, path);
     }
 }
 
@@ -84,7 +132,25 @@ StoppedRecord StoppedRecord::Read(const ProfileFile* settings)
 {
     StoppedRecord record;
     ReadList(settings, kServiceKey, &record.services_);
-    ReadList(settings, kModuleKey, &record.modules_);
+    // Each module's way sits under the number of its key; a path listed twice
+    // counts once, with the stricter way of the two.
+    for (int n = 0; n < kMaxEntries; ++n) {
+        std::vector<std::string> path;
+        if (!ReadEntry(settings, kModuleKey, n, &path))
+            break;
+        char key[32];
+        std::snprintf(key, sizeof(key), kModuleWayKey, n);
+        char text[16] = {};
+        Recorded way = Recorded::NotRecorded;
+        if (ProfileFile::GetValue(settings, kSection, key, text, sizeof(text), "%s", kNoReferences) == 1) {
+            if (std::strcmp(text, kAsReplacer) == 0)
+                way = Recorded::AsReplacer;
+            else if (std::strcmp(text, kAsModuleToken) == 0)
+                way = Recorded::AsModuleToken;
+        }
+        if (!path.empty())
+            record.AddModule(path.front(), way);
+    }
     return record;
 }
 
@@ -98,26 +164,47 @@ bool StoppedRecord::Write(ProfileFile* settings) const
         ProfileFile::GetValue(settings, kSection, "Service0000", probe, sizeof(probe), "%s", kNoReferences) != -1;
     if (Empty() && !hasSection)
         return true;
+    std::vector<std::string> ways;
+    for (Recorded way : moduleWays_)
+        ways.push_back(WayText(way));
     const bool services = WriteList(settings, kServiceKey, services_);
     const bool modules = WriteList(settings, kModuleKey, modules_);
-    return services && modules;
+    const bool moduleWays = WriteList(settings, kModuleWayKey, ways);
+    return services && modules && moduleWays;
 }
 
 bool StoppedRecord::AddService(const std::string& path) { return Add(&services_, path); }
 
-bool StoppedRecord::AddModule(const std::string& path) { return Add(&modules_, path); }
+bool StoppedRecord::AddModule(const std::string& path, Recorded way)
+{
+    const size_t listed = Find(modules_, path);
+    if (listed < modules_.size()) {
+        if (Strictness(way) > Strictness(moduleWays_[listed]))
+            moduleWays_[listed] = way;
+        return false;
+    }
+    if (!Add(&modules_, path))
+        return false;
+    moduleWays_.push_back(way);
+    return true;
+}
+
+RestartIdentity::Recorded StoppedRecord::ModuleWay(size_t index) const
+{
+    return index < moduleWays_.size() ? moduleWays_[index] : Recorded::NotRecorded;
+}
 
 void StoppedRecord::Merge(const StoppedRecord& other)
 {
     for (const std::string& path : other.services_)
         AddService(path);
-    for (const std::string& path : other.modules_)
-        AddModule(path);
+    for (size_t n = 0; n < other.modules_.size(); ++n)
+        AddModule(other.modules_[n], other.moduleWays_[n]);
 }
 
 bool StoppedRecord::operator==(const StoppedRecord& other) const
 {
-    return services_ == other.services_ && modules_ == other.modules_;
+    return services_ == other.services_ && modules_ == other.modules_ && moduleWays_ == other.moduleWays_;
 }
 
 std::vector<std::string> StoppedRecord::ServicesInStartOrder() const

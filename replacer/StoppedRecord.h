@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "RestartIdentity.h"
+
 class ProfileFile;
 
 // What fernix has stopped and not yet started again: the executables of the
@@ -9,7 +11,9 @@ class ProfileFile;
 // close. It lives in live.ini, in a section of its own ("Stopped", keys
 // "Service0000", ... and "Module0000", ...), so that the updater still reads
 // its "Settings" as before and a run that was cut off half-way leaves behind
-// what the next run has to start again.
+// what the next run has to start again. Beside each module, "ModuleAs0000",
+// ... say as whom it was to come back: "fernix" (with fernix's rights) or
+// "own" (with its own token); a record of an older fernix lacks them.
 //
 // Window-free: the entries are texts. The file can be edited by anyone, so the
 // caller checks every path again before it starts anything.
@@ -34,7 +38,9 @@ public:
     // Add an entry unless the list already has it (letter case ignored);
     // true when it was added. Empty paths and paths too long are refused.
     bool AddService(const std::string& path);
-    bool AddModule(const std::string& path);
+    // A module already listed keeps the stricter way: its own token before
+    // not recorded before fernix's rights.
+    bool AddModule(const std::string& path, RestartIdentity::Recorded way);
     // Adds every entry of other that this record lacks.
     void Merge(const StoppedRecord& other);
 
@@ -47,8 +53,11 @@ public:
     // The services in the order they start again: the last stopped first.
     std::vector<std::string> ServicesInStartOrder() const;
     const std::vector<std::string>& Modules() const { return modules_; }
+    // As whom the module Modules()[index] was to come back.
+    RestartIdentity::Recorded ModuleWay(size_t index) const;
 
 private:
     std::vector<std::string> services_;
     std::vector<std::string> modules_;
+    std::vector<RestartIdentity::Recorded> moduleWays_;  // one for each module
 };

@@ -25,6 +25,12 @@ BOOL CALLBACK CollectProcess(HWND window, LPARAM collected)
     return TRUE;
 }
 
+RestartIdentity::Recorded Recorded(RestartIdentity::Way way)
+{
+    return way == RestartIdentity::Way::AsModuleToken ? RestartIdentity::Recorded::AsModuleToken
+                                                      : RestartIdentity::Recorded::AsReplacer;
+}
+
 }  // namespace
 
 StoppedRecordKeeper::StoppedRecordKeeper(ProfileFile* settings, DWORD moduleReadyMs)
@@ -125,9 +131,18 @@ void StoppedRecordKeeper::StartLeftStopped(ServiceController& services, const Mo
         if (StartService(path, services) == Outcome::Missing)
             retry_.AddService(path);
     }
-    for (const std::string& path : earlier_.Modules()) {
+    // Tokens, and with them rights of one's own, exist on the NT family only.
+    const bool systemHasTokens = (GetVersion() & 0x80000000u) == 0;
+    for (size_t n = 0; n < earlier_.Modules().size(); ++n) {
+        const std::string& path = earlier_.Modules()[n];
+        const char* why = nullptr;
+        if (!RestartIdentity::StartRecorded(earlier_.ModuleWay(n), systemHasTokens, &why)) {
+            TraceLog::Write("FERNIX: recorded %s is not started, %s: left for its user's next log-on", path.c_str(),
+                            why);
+            continue;
+        }
         if (StartModule(path, modules, true) == Outcome::Missing)
-            retry_.AddModule(path);
+            retry_.AddModule(path, earlier_.ModuleWay(n));
     }
 }
 
@@ -143,7 +158,7 @@ void StoppedRecordKeeper::NoteSignalled(HWND only, const ModuleTracker& modules)
             continue;
         const std::string path = CheckedModulePath(processId, modules);
         if (!path.empty())
-            signalled_.AddModule(path);
+            signalled_.AddModule(path, Recorded(modules.WayOf(processId)));
     }
     Save();
 }
@@ -153,7 +168,7 @@ void StoppedRecordKeeper::NoteAnswered(DWORD processId, const ModuleTracker& mod
     const std::string path = CheckedModulePath(processId, modules);
     if (path.empty())
         return;
-    stopped_.AddModule(path);
+    stopped_.AddModule(path, Recorded(modules.WayOf(processId)));
     Save();
 }
 

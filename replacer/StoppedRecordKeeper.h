@@ -21,6 +21,9 @@ class ServiceController;
 // A path from the record is acted on only when it passes the same checks as
 // one reported by a running process: inside the program folder or a product
 // folder, an existing file, and not a program that is never started again.
+// A module of the record is started only as fernix, since the token it ran
+// with went with the run that was cut off; so one that was to come back as
+// another identity, or whose record does not say, is not started at all.
 class StoppedRecordKeeper {
 public:
     // settings may be null (no live.ini): then nothing is recorded.

@@ -70,7 +70,8 @@ public:
     // Renames; fails when the target exists.
     virtual Error Move(const char* from, const char* to) = 0;
     virtual Error Delete(const char* path) = 0;
-    // Makes the renames in a folder last (POSIX); nothing to do on Windows.
+    // Makes the name changes in a folder last: until then a power cut may undo
+    // them (MoveReplacing's own excepted on Windows, where it is written through).
     virtual Error FlushFolder(const std::string& folder) = 0;
 
     // The calls in use: the system's, unless a test installed others.

@@ -240,7 +240,6 @@ bool PutInPlace(FileCalls& calls, const std::string& newFile, const char* path, 
     }
     switch (calls.MoveReplacing(newFile.c_str(), path)) {
     case Error::None:
-        calls.FlushFolder(parts.folder);
         return true;
     case Error::NotImplemented:
         return MoveByRenames(calls, newFile, path, parts, facts.exists);
@@ -277,7 +276,13 @@ bool FileReplace::WriteWhole(const char* path, const char* data, size_t size)
         calls.Delete(newFile.c_str());
         return false;
     }
-    return PutInPlace(calls, newFile, path, parts, facts, data ? data : "", size);
+    if (!PutInPlace(calls, newFile, path, parts, facts, data ? data : "", size)) return false;
+    // Until the folder is flushed a power cut may undo the renames, and the
+    // old file would be back after the save answered that it is gone. A flush
+    // that fails changes nothing the save could still mend: the new file is
+    // in place and lasts once the system writes its folder.
+    calls.FlushFolder(parts.folder);
+    return true;
 }
 
 bool FileReplace::FinishInterrupted(const char* path)

@@ -231,10 +231,24 @@ FileCalls::Error SystemFileCalls::Delete(const char* path)
     return DeleteFileA(path) ? Error::None : LastError();
 }
 
-FileCalls::Error SystemFileCalls::FlushFolder(const std::string&)
+FileCalls::Error SystemFileCalls::FlushFolder(const std::string& folder)
 {
-    // MoveFileEx was asked to write the rename through; nothing is left to do.
-    return Error::None;
+    // The file system writes its journal of name changes when it likes; only
+    // MoveFileEx can be asked to write a rename through, and ReplaceFileA and
+    // MoveFileA cannot. Flushing the folder's handle writes the journal up to
+    // now, the changes in that folder with it. Windows 9x opens no folder and
+    // some file systems refuse the flush: the changes then last when the
+    // system writes them.
+    std::string name = folder.empty() ? std::string(".") : folder;
+    // A folder opens by its name without the separator, except a drive's root.
+    if (name.size() > 1 && (name.back() == '\\' || name.back() == '/') && name[name.size() - 2] != ':')
+        name.pop_back();
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    const Error result = FlushFileBuffers(handle) ? Error::None : LastError();
+    CloseHandle(handle);
+    return result;
 }
 
 #else

@@ -1,9 +1,11 @@
 // A settings save under every fault: each file call of a save in turn fails
 // with each error the platform gives, or the run ends at it, with or without
-// the loss of what was not flushed. After each the
+// the loss of what was not flushed or whose folder was not. After each the
 // file holds exactly the old or the new bytes, the save answers failure
-// exactly when the new bytes are not there, and the next save leaves nothing
-// of the attempt behind. Runs natively (POSIX calls) and under Wine (Win32).
+// exactly when the new bytes are not there, a save that answered success
+// keeps them through a power cut right after it, and the next save leaves
+// nothing of the attempt behind. Runs natively (POSIX calls) and under Wine
+// (Win32).
 #include "FileReplace.h"
 
 #include <gtest/gtest.h>
@@ -74,17 +76,21 @@ const Road kRoads[] = {
 struct Fault {
     const char* name;
     bool endRun;
-    bool powerCut;  // the run ends and unflushed bytes are lost
+    bool powerCut;  // the run ends, unflushed bytes and name changes are lost
+    int keptChanges;  // of the name changes since the last folder flush, those the journal still wrote
     Error error;
 };
 
 const Fault kFaults[] = {
-    {"access denied", false, false, Error::AccessDenied},
-    {"disk full", false, false, Error::DiskFull},
-    {"sharing violation", false, false, Error::SharingViolation},
-    {"path not found", false, false, Error::NotFound},
-    {"end of the run", true, false, Error::None},
-    {"power cut", true, true, Error::None},
+    {"access denied", false, false, 0, Error::AccessDenied},
+    {"disk full", false, false, 0, Error::DiskFull},
+    {"sharing violation", false, false, 0, Error::SharingViolation},
+    {"path not found", false, false, 0, Error::NotFound},
+    {"end of the run", true, false, 0, Error::None},
+    {"power cut", true, true, 0, Error::None},
+    {"power cut, one name change written", true, true, 1, Error::None},
+    {"power cut, two name changes written", true, true, 2, Error::None},
+    {"power cut, three name changes written", true, true, 3, Error::None},
 };
 
 class FileReplaceFaults : public ::testing::Test {
@@ -114,13 +120,15 @@ protected:
         calls.StopReplaceHalfWay(road.replaceHalfWay);
     }
 
-    // The bytes a save without faults writes on this road.
+    // The bytes a save without faults writes on this road, as a power cut
+    // right after it leaves them.
     std::string NewBytes(const Road& road)
     {
         ScratchFolder::WriteBytes(path_, kOldSettings);
         FaultyFileCalls calls;
         PlayRoad(calls, road);
         EXPECT_EQ(0, ChangeAndSave("Italy", calls));
+        calls.CutPowerNow();
         return ScratchFolder::ReadBytes(path_);
     }
 
@@ -149,7 +157,7 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
 #endif
                 PlayRoad(calls, road);
                 if (fault.powerCut)
-                    calls.CutPowerAt(call);
+                    calls.CutPowerAt(call, fault.keptChanges);
                 else if (fault.endRun)
                     calls.EndRunAt(call);
                 else
@@ -159,9 +167,10 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 reached = true;
                 SCOPED_TRACE(calls.Log());
 
-                if (fault.endRun && road.cutLeavesGap && !ScratchFolder::Exists(path_)) {
-                    // Cut between two renames: the old file lies beside, complete,
-                    // and takes its name again before anyone reads it.
+                if (fault.endRun && (road.cutLeavesGap || fault.powerCut) && !ScratchFolder::Exists(path_)) {
+                    // Cut between two renames, or a power cut that kept the first
+                    // of them: the old file lies beside, complete, and takes its
+                    // name again before anyone reads it.
                     EXPECT_TRUE(FileReplace::FinishInterrupted(path_.c_str()));
                     EXPECT_EQ(kOldSettings, ScratchFolder::ReadBytes(path_));
                 }
@@ -169,6 +178,13 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 EXPECT_TRUE(bytes == kOldSettings || bytes == newBytes) << bytes;
                 if (!fault.endRun) {
                     EXPECT_EQ(bytes == newBytes, saved == 0);
+                }
+                // A save that answered success keeps its bytes through a power cut
+                // right after it; unless the flush of the folder was what failed,
+                // and the renames last only when the system writes the folder.
+                if (!fault.endRun && saved == 0 && calls.CallAt(call).compare(0, 11, "FlushFolder") != 0) {
+                    calls.CutPowerNow();
+                    EXPECT_EQ(newBytes, ScratchFolder::ReadBytes(path_)) << "after a power cut";
                 }
 #ifndef _WIN32
                 // A save that the system tells, at its first call, that the file
@@ -179,9 +195,11 @@ TEST_F(FileReplaceFaults, EveryCallOfASaveFailedOrCutOff)
                 }
 #endif
 
-                // The next save succeeds and leaves only the file.
+                // The next save succeeds, keeps its bytes through a power cut right
+                // after it, and leaves only the file.
                 PlayRoad(calls, road);
                 ASSERT_EQ(0, ChangeAndSave("Spain", calls));
+                calls.CutPowerNow();
                 EXPECT_NE(std::string::npos, ScratchFolder::ReadBytes(path_).find("Country\t= Spain\r\n"));
                 EXPECT_EQ(std::vector<std::string>{"tolvane.ini"}, folder_.Names());
             }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -409,6 +410,50 @@ TEST(CutOffRoad, RecordedProgramsOutsideTheFoldersAreNotStarted)
     EXPECT_FALSE(Runs(module));
     EXPECT_NE(std::string::npos, run->Text().find("FERNIX: recorded " + service + " is outside the product folders"))
         << run->Text();
+    EXPECT_TRUE(suite.AllInPlace());
+    EXPECT_TRUE(suite.AllRun());
+    EXPECT_TRUE(suite.Record().Empty());
+}
+
+// The next run can start a module of the record only as fernix, the token it
+// ran with having gone with the run that was cut off: one that was to come back
+// with a token of its own stays down, and so does one whose record, written by
+// an older fernix, does not say; both come back at their user's next log-on.
+TEST(CutOffRoad, RecordedModulesThatRanAsAnotherIdentityAreNotStarted)
+{
+    CutOffSuite suite;
+    ASSERT_TRUE(suite.Prepare(8));
+    const struct {
+        const char* stem;
+        const char* way;  // none: the key is missing
+        bool started;
+    } cases[] = {{"rec_fernix", "fernix", true}, {"rec_own", "own", false}, {"rec_old", nullptr, false}};
+    std::vector<std::string> paths, names;
+    for (const auto& c : cases) {
+        paths.push_back(suite.install.InstallCopy(suite.install.product, "standin_module.exe", TestPaths::Unique(c.stem)));
+        names.push_back(FileName(paths.back()));
+    }
+    ProcessCleanup cleanup(names);
+    const std::string live = suite.install.program.File("live.ini");
+    for (size_t n = 0; n < paths.size(); ++n) {
+        char key[32];
+        std::snprintf(key, sizeof(key), "Module%04d", static_cast<int>(n));
+        ASSERT_TRUE(WritePrivateProfileStringA("Stopped", key, paths[n].c_str(), live.c_str()));
+        std::snprintf(key, sizeof(key), "ModuleAs%04d", static_cast<int>(n));
+        if (cases[n].way != nullptr) {
+            ASSERT_TRUE(WritePrivateProfileStringA("Stopped", key, cases[n].way, live.c_str()));
+        }
+    }
+
+    const auto run = suite.Run();
+    EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
+    for (size_t n = 0; n < paths.size(); ++n) {
+        SCOPED_TRACE(cases[n].stem);
+        EXPECT_EQ(cases[n].started, Runs(paths[n]));
+        EXPECT_EQ(!cases[n].started, run->Text().find("FERNIX: recorded " + paths[n] + " is not started, ") !=
+                                         std::string::npos)
+            << run->Text();
+    }
     EXPECT_TRUE(suite.AllInPlace());
     EXPECT_TRUE(suite.AllRun());
     EXPECT_TRUE(suite.Record().Empty());

@@ -168,6 +168,8 @@ TEST_F(RenameListFaults, EveryCallOfAWriteFailedOrCutOff)
                 ScratchFolder::WriteBytes(list_.Path(), bytes);
                 Play(road);
                 ASSERT_TRUE(AddEntry(kNext));
+                // A power cut right after the write keeps it.
+                calls_.CutPowerNow();
                 EXPECT_EQ((hadEntry ? kNewList : kOldList) + kNext.first + "=" + kNext.second + "\r\n",
                           ScratchFolder::ReadBytes(list_.Path()));
                 EXPECT_EQ(std::vector<std::string>{"qxinit.ini"}, folder_.Names());

@@ -1,6 +1,7 @@
 // fernix's record of what it stopped, in live.ini beside the updater's keys:
 // written, saved and read back as the next run finds it, a shorter record over
-// a longer one, and what a hand-edited record reads as.
+// a longer one, what a hand-edited record reads as, and as whom each module was
+// to come back.
 #include "StoppedRecord.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "ScratchFolder.h"
 
 namespace {
+
+using Recorded = RestartIdentity::Recorded;
 
 const char kUpdaterSettings[] =
     "; written by the updater\r\n[Settings]\r\nProducts=1\r\nPathToProd0=\"C:\\Program Files\\Haldrex\"\r\n"
@@ -46,7 +49,7 @@ StoppedRecord Services(const std::vector<std::string>& services, const std::vect
     for (const std::string& path : services)
         record.AddService(path);
     for (const std::string& path : modules)
-        record.AddModule(path);
+        record.AddModule(path, Recorded::AsReplacer);
     return record;
 }
 
@@ -146,15 +149,15 @@ TEST_F(StoppedRecordTest, HandEditedRecordsReadAsTheirPlainEntries)
 TEST(StoppedRecord, AddRefusesEmptyTooLongAndRepeatedPaths)
 {
     StoppedRecord record;
-    EXPECT_TRUE(record.AddModule("c:\\p\\m.exe"));
-    EXPECT_FALSE(record.AddModule("C:\\P\\M.EXE"));
-    EXPECT_TRUE(record.AddModule("c:\\p\\m.exe.old"));  // the same start is another path
-    EXPECT_FALSE(record.AddModule(""));
+    EXPECT_TRUE(record.AddModule("c:\\p\\m.exe", Recorded::AsReplacer));
+    EXPECT_FALSE(record.AddModule("C:\\P\\M.EXE", Recorded::AsReplacer));
+    EXPECT_TRUE(record.AddModule("c:\\p\\m.exe.old", Recorded::AsReplacer));  // the same start is another path
+    EXPECT_FALSE(record.AddModule("", Recorded::AsReplacer));
     EXPECT_FALSE(record.AddService(std::string(StoppedRecord::kMaxPath, 'x')));
     EXPECT_TRUE(record.AddService("c:\\p\\m.exe"));  // a service list of its own
     StoppedRecord other;
-    other.AddModule("c:\\p\\n.exe");
-    other.AddModule("C:\\p\\M.exe");
+    other.AddModule("c:\\p\\n.exe", Recorded::AsReplacer);
+    other.AddModule("C:\\p\\M.exe", Recorded::AsReplacer);
     record.Merge(other);
     const std::vector<std::string> modules = {"c:\\p\\m.exe", "c:\\p\\m.exe.old", "c:\\p\\n.exe"};
     EXPECT_EQ(modules, record.Modules());
@@ -169,7 +172,72 @@ TEST(StoppedRecord, ListsStopGrowingAtTheirBound)
         ASSERT_TRUE(record.AddService("C:\\p\\" + std::to_string(n) + ".exe"));
     EXPECT_FALSE(record.AddService("C:\\p\\one more.exe"));
     EXPECT_EQ(static_cast<size_t>(StoppedRecord::kMaxEntries), record.Services().size());
-    EXPECT_TRUE(record.AddModule("C:\\p\\one more.exe"));
+    EXPECT_TRUE(record.AddModule("C:\\p\\one more.exe", Recorded::AsReplacer));
+}
+
+// As whom each module was to come back is saved beside it and read back; an
+// entry without it (a record of an older fernix) or with a text of another
+// kind reads as not recorded, and a module listed twice keeps the stricter way.
+TEST_F(StoppedRecordTest, TheWayEachModuleComesBackIsKeptBesideIt)
+{
+    Write(kUpdaterSettings);
+    StoppedRecord record;
+    record.AddModule("c:\\p\\user.exe", Recorded::AsReplacer);
+    record.AddModule("c:\\p\\own.exe", Recorded::AsModuleToken);
+    record.AddModule("c:\\p\\old.exe", Recorded::NotRecorded);
+    Store(record);
+    const StoppedRecord found = Load();
+    EXPECT_EQ(record, found);
+    ASSERT_EQ(3u, found.Modules().size());
+    EXPECT_EQ(Recorded::AsReplacer, found.ModuleWay(0));
+    EXPECT_EQ(Recorded::AsModuleToken, found.ModuleWay(1));
+    EXPECT_EQ(Recorded::NotRecorded, found.ModuleWay(2));
+    // A shorter record leaves no way of an older one to a module that has none.
+    StoppedRecord shorter;
+    shorter.AddModule("c:\\p\\user.exe", Recorded::AsReplacer);
+    Store(shorter);
+    EXPECT_EQ(std::string::npos, Read().find("=own"));
+
+    const struct {
+        const char* name;
+        std::string section;
+        std::vector<Recorded> ways;
+    } cases[] = {
+        {"an older record without ways", "Module0000=c:\\p\\a.exe\r\nModule0001=c:\\p\\b.exe\r\n",
+         {Recorded::NotRecorded, Recorded::NotRecorded}},
+        {"ways go by the key's number",
+         "Module0000=c:\\p\\a.exe\r\nModuleAs0001=fernix\r\nModule0001=c:\\p\\b.exe\r\nModuleAs0000=own\r\n",
+         {Recorded::AsModuleToken, Recorded::AsReplacer}},
+        {"another text, another letter case, or an empty one", "Module0000=c:\\p\\a.exe\r\nModuleAs0000=Own\r\n"
+         "Module0001=c:\\p\\b.exe\r\nModuleAs0001=\r\nModule0002=c:\\p\\c.exe\r\nModuleAs0002=fernix2\r\n",
+         {Recorded::NotRecorded, Recorded::NotRecorded, Recorded::NotRecorded}},
+        {"a module twice keeps the stricter way",
+         "Module0000=c:\\p\\a.exe\r\nModuleAs0000=fernix\r\nModule0001=C:\\P\\A.EXE\r\nModuleAs0001=own\r\n"
+         "Module0002=c:\\p\\b.exe\r\nModuleAs0002=own\r\nModule0003=c:\\p\\B.exe\r\nModuleAs0003=fernix\r\n"
+         "Module0004=c:\\p\\c.exe\r\nModuleAs0004=fernix\r\nModule0005=c:\\p\\C.exe\r\n",
+         {Recorded::AsModuleToken, Recorded::AsModuleToken, Recorded::NotRecorded}},
+        {"a skipped path does not shift the ways",
+         "Module0000=C:\\" + std::string(StoppedRecord::kMaxPath, 'x') + "\r\nModuleAs0000=fernix\r\n"
+         "Module0001=c:\\p\\b.exe\r\nModuleAs0001=own\r\n",
+         {Recorded::AsModuleToken}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(std::string(kUpdaterSettings) + "[Stopped]\r\n" + c.section);
+        const StoppedRecord read = Load();
+        ASSERT_EQ(c.ways.size(), read.Modules().size());
+        for (size_t n = 0; n < c.ways.size(); ++n)
+            EXPECT_EQ(c.ways[n], read.ModuleWay(n)) << n;
+    }
+
+    // Merging keeps the stricter way too.
+    StoppedRecord signalled;
+    signalled.AddModule("c:\\p\\a.exe", Recorded::AsModuleToken);
+    StoppedRecord answered;
+    answered.AddModule("c:\\p\\a.exe", Recorded::AsReplacer);
+    answered.Merge(signalled);
+    EXPECT_EQ(Recorded::AsModuleToken, answered.ModuleWay(0));
+    EXPECT_NE(signalled, Services({}, {"c:\\p\\a.exe"}));
 }
 
 }  // namespace

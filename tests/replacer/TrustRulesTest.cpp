@@ -315,4 +315,29 @@ TEST(RestartIdentity, ModulesComeBackWithTheirOwnTokenWhereFernixHasMoreRights)
     EXPECT_FALSE(RestartIdentity::FromToken("", admin).known);
 }
 
+// A module that a cut-off run left stopped can be started by the next run only
+// as fernix: only one that ran with fernix's rights is, or any on a system
+// without tokens.
+TEST(RestartIdentity, AModuleOfTheRecordStartsOnlyWhereFernixsRightsWereItsOwn)
+{
+    using Recorded = RestartIdentity::Recorded;
+    const struct {
+        const char* name;
+        Recorded recorded;
+        bool systemHasTokens;
+        bool started;
+    } cases[] = {
+        {"ran with fernix's rights", Recorded::AsReplacer, true, true},
+        {"ran with a token of its own", Recorded::AsModuleToken, true, false},
+        {"an older record that does not say", Recorded::NotRecorded, true, false},
+        {"Windows 9x, the record does not say", Recorded::NotRecorded, false, true},
+        {"Windows 9x, whatever the record says", Recorded::AsModuleToken, false, true},
+    };
+    for (const auto& c : cases) {
+        const char* why = nullptr;
+        EXPECT_EQ(c.started, RestartIdentity::StartRecorded(c.recorded, c.systemHasTokens, &why)) << c.name;
+        EXPECT_NE(nullptr, why) << c.name;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,22 @@
 
 #include "SystemFileCalls.h"
 
+namespace {
+
+// The folder part of a path as the file calls are given it: up to its last
+// separator, empty for the current folder.
+std::string FolderOf(const std::string& path)
+{
+#ifdef _WIN32
+    const size_t cut = path.find_last_of("\\/:");
+#else
+    const size_t cut = path.find_last_of('/');
+#endif
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+}  // namespace
+
 FaultyFileCalls::FaultyFileCalls() : system_(SystemFileCalls::Instance()) {}
 
 void FaultyFileCalls::Reset()
@@ -18,6 +34,8 @@ void FaultyFileCalls::Reset()
     stopReplaceHalfWay_ = false;
     log_.clear();
     unflushed_.clear();
+    unsettled_.clear();
+    keptChanges_ = 0;
 }
 
 void FaultyFileCalls::FailAt(int call, Error error)
@@ -32,10 +50,74 @@ void FaultyFileCalls::EndRunAt(int call)
     powerCut_ = false;
 }
 
-void FaultyFileCalls::CutPowerAt(int call)
+void FaultyFileCalls::CutPowerAt(int call, int keptChanges)
 {
     endAt_ = call;
     powerCut_ = true;
+    keptChanges_ = keptChanges;
+}
+
+void FaultyFileCalls::CutPowerNow(int keptChanges)
+{
+    if (ended_) return;
+    powerCut_ = true;
+    keptChanges_ = keptChanges;
+    Cut();
+}
+
+void FaultyFileCalls::Cut()
+{
+    ended_ = true;
+    for (const auto& file : open_) system_.Close(file.first);
+    open_.clear();
+    if (!powerCut_) return;
+    LoseUnflushed();
+    UndoChanges();
+}
+
+void FaultyFileCalls::Keep(const char* path, NameChange* change)
+{
+    Facts facts;
+    if (system_.GetFacts(path, &facts) != Error::None || !facts.exists) return;
+    change->tookTarget = true;
+    change->targetFacts = facts;
+    // Bytes that were never flushed never reached the disk either.
+    if (!unflushed_.count(path)) system_.ReadAll(path, &change->targetBytes);
+}
+
+void FaultyFileCalls::Changed(NameChange change)
+{
+    unsettled_.push_back(std::move(change));
+}
+
+void FaultyFileCalls::Settled(const std::string& folder)
+{
+    size_t last = unsettled_.size();
+    while (last > 0 && FolderOf(unsettled_[last - 1].to) != folder &&
+           (unsettled_[last - 1].from.empty() || FolderOf(unsettled_[last - 1].from) != folder))
+        --last;
+    unsettled_.erase(unsettled_.begin(), unsettled_.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+void FaultyFileCalls::UndoChanges()
+{
+    const size_t kept = keptChanges_ > 0 ? static_cast<size_t>(keptChanges_) : 0;
+    while (unsettled_.size() > kept) {
+        const NameChange change = unsettled_.back();
+        unsettled_.pop_back();
+        if (!change.from.empty())
+            system_.MoveReplacing(change.to.c_str(), change.from.c_str());
+        else if (change.made)
+            system_.Delete(change.to.c_str());
+        if (!change.tookTarget) continue;
+        Handle file = kNoHandle;
+        if (system_.CreateNew(change.to.c_str(), &file) != Error::None) continue;
+        system_.Write(file, change.targetBytes.data(), change.targetBytes.size());
+        system_.Flush(file);
+        system_.Close(file);
+        system_.SetMarks(change.to.c_str(), change.targetFacts);
+    }
+    unsettled_.clear();
 }
 
 void FaultyFileCalls::Renamed(const std::string& from, const std::string& to)
@@ -63,6 +145,11 @@ std::string FaultyFileCalls::Log() const
     return text;
 }
 
+std::string FaultyFileCalls::CallAt(int call) const
+{
+    return call >= 1 && static_cast<size_t>(call) <= log_.size() ? log_[call - 1] : std::string();
+}
+
 bool FaultyFileCalls::Pass(const std::string& call, Error* answer)
 {
     ++count_;
@@ -72,10 +159,7 @@ bool FaultyFileCalls::Pass(const std::string& call, Error* answer)
         return false;
     }
     if (count_ == endAt_) {
-        ended_ = true;
-        for (const auto& file : open_) system_.Close(file.first);
-        open_.clear();
-        if (powerCut_) LoseUnflushed();
+        Cut();
         throw RunEnded();
     }
     if (count_ == failAt_) {
@@ -122,7 +206,14 @@ FileCalls::Error FaultyFileCalls::CreateNew(const char* path, Handle* file)
     *file = kNoHandle;
     if (!Pass(std::string("CreateNew ") + path, &answer)) return answer;
     if (refuseNewFiles_) return Error::AccessDenied;
-    return Opened(system_.CreateNew(path, file), path, file);
+    const Error created = Opened(system_.CreateNew(path, file), path, file);
+    if (created == Error::None) {
+        NameChange change;
+        change.to = path;
+        change.made = true;
+        Changed(change);
+    }
+    return created;
 }
 
 FileCalls::Error FaultyFileCalls::OpenExisting(const char* path, Handle* file)
@@ -187,16 +278,26 @@ FileCalls::Error FaultyFileCalls::Replace(const char* newFile, const char* path,
     Error answer;
     if (!Pass(std::string("Replace ") + newFile + " " + path, &answer)) return answer;
     if (lackReplace_ || lackMoveReplacing_) return Error::NotImplemented;
+    NameChange aside;
+    aside.from = path;
+    aside.to = backup;
+    Keep(backup, &aside);
     if (stopReplaceHalfWay_) {
         const Error moved = system_.Move(path, backup);
         if (moved != Error::None) return moved;
         Renamed(path, backup);
+        Changed(aside);
         return Error::Incomplete;
     }
     const Error replaced = system_.Replace(newFile, path, backup);
     if (replaced == Error::None) {
         Renamed(path, backup);
         Renamed(newFile, path);
+        NameChange put;
+        put.from = newFile;
+        put.to = path;
+        Changed(aside);
+        Changed(put);
     }
     return replaced;
 }
@@ -206,8 +307,20 @@ FileCalls::Error FaultyFileCalls::MoveReplacing(const char* from, const char* to
     Error answer;
     if (!Pass(std::string("MoveReplacing ") + from + " " + to, &answer)) return answer;
     if (lackMoveReplacing_) return Error::NotImplemented;
+    NameChange change;
+    change.from = from;
+    change.to = to;
+    Keep(to, &change);
     const Error moved = system_.MoveReplacing(from, to);
-    if (moved == Error::None) Renamed(from, to);
+    if (moved != Error::None) return moved;
+    Renamed(from, to);
+#ifdef _WIN32
+    // Asked to write through, the move reaches the disk before the call
+    // answers, and with it the journal up to it.
+    unsettled_.clear();
+#else
+    Changed(change);
+#endif
     return moved;
 }
 
@@ -224,7 +337,13 @@ FileCalls::Error FaultyFileCalls::Move(const char* from, const char* to)
     Error answer;
     if (!Pass(std::string("Move ") + from + " " + to, &answer)) return answer;
     const Error moved = system_.Move(from, to);
-    if (moved == Error::None) Renamed(from, to);
+    if (moved == Error::None) {
+        Renamed(from, to);
+        NameChange change;
+        change.from = from;
+        change.to = to;
+        Changed(change);
+    }
     return moved;
 }
 
@@ -232,14 +351,22 @@ FileCalls::Error FaultyFileCalls::Delete(const char* path)
 {
     Error answer;
     if (!Pass(std::string("Delete ") + path, &answer)) return answer;
+    NameChange change;
+    change.to = path;
+    Keep(path, &change);
     const Error deleted = system_.Delete(path);
-    if (deleted == Error::None) unflushed_.erase(path);
+    if (deleted == Error::None) {
+        unflushed_.erase(path);
+        Changed(change);
+    }
     return deleted;
 }
 
 FileCalls::Error FaultyFileCalls::FlushFolder(const std::string& folder)
 {
     Error answer;
-    if (Pass("FlushFolder " + folder, &answer)) return system_.FlushFolder(folder);
-    return answer;
+    if (!Pass("FlushFolder " + folder, &answer)) return answer;
+    const Error flushed = system_.FlushFolder(folder);
+    if (flushed == Error::None) Settled(folder);
+    return flushed;
 }

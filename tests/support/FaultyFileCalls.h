@@ -28,11 +28,23 @@ public:
     void Reset();
     void FailAt(int call, Error error);
     void EndRunAt(int call);
-    // Ends the run at the call as a power cut does: what was written and not
-    // yet flushed never reached the disk. The renames before the cut stay, as
-    // a file system that journals only its folders keeps them; each file with
-    // unflushed bytes is left empty.
-    void CutPowerAt(int call);
+    // Ends the run at the call as a power cut does: what was not yet made to
+    // last never reached the disk. Each file with unflushed bytes is left
+    // empty, and the name changes (a file made, moved, replaced or deleted)
+    // that no folder flush made last are undone, the last first.
+    //
+    // A file system that journals its folders writes the name changes to the
+    // journal in the order they were made and commits it as a whole, so what
+    // survives a cut is always the changes up to some point: flushing a folder
+    // makes every change up to the last one in that folder last, and on
+    // Windows so does the written-through MoveReplacing. Beyond that point a
+    // cut may keep any number of the following changes; keptChanges says how
+    // many (none is the worst case for a save that answered success, some are
+    // worse for one cut in the middle). Replace counts as two changes, the old
+    // file to the backup name and the new one to the file's.
+    void CutPowerAt(int call, int keptChanges = 0);
+    // The same cut now, after the last call; the run is over.
+    void CutPowerNow(int keptChanges = 0);
     // Answers NotImplemented for Replace (no ReplaceFileA, as on NT 4.0) and
     // for MoveReplacing too (no MoveFileExA, as on Windows 9x).
     void LackReplace(bool lack) { lackReplace_ = lack; }
@@ -48,6 +60,8 @@ public:
     bool Ended() const { return ended_; }
     // Every call of the run with its arguments, for the message of a failed check.
     std::string Log() const;
+    // The Nth call of the run with its arguments; empty when there was none.
+    std::string CallAt(int call) const;
 
     Error GetFacts(const char* path, Facts* facts) override;
     Error ReadAll(const char* path, std::string* bytes) override;
@@ -76,6 +90,25 @@ private:
     void Renamed(const std::string& from, const std::string& to);
     void LoseUnflushed();
 
+    // A name change the disk may not have yet, and how to undo it: the file
+    // under to goes back to from, or goes when it was made; then the file
+    // that the change took away comes back under to, with its bytes.
+    struct NameChange {
+        std::string from;  // empty unless the file was moved
+        std::string to;
+        bool made = false;
+        bool tookTarget = false;
+        std::string targetBytes;
+        Facts targetFacts;
+    };
+    // Before a change that takes away the file under path: what it held on the disk.
+    void Keep(const char* path, NameChange* change);
+    void Changed(NameChange change);
+    // Every change up to the last one in folder lasts.
+    void Settled(const std::string& folder);
+    void Cut();
+    void UndoChanges();
+
     FileCalls& system_;
     int count_ = 0;
     int failAt_ = 0;
@@ -89,6 +122,8 @@ private:
     bool stopReplaceHalfWay_ = false;
     std::map<Handle, std::string> open_;
     std::set<std::string> unflushed_;
+    std::vector<NameChange> unsettled_;
+    int keptChanges_ = 0;
     std::vector<std::string> log_;
 };
 
