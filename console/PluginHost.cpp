@@ -32,6 +32,8 @@ RECT PluginHost::TabRect(int index)
 
 void PluginHost::LoadPlugins(const ProfileFile* settings, const PluginStartInfo& start)
 {
+    // The program folder's names are looked up once for all the plug-ins.
+    PathInside::StoredNames folderNames;
     for (int n = 0; n < kMaxPlugins; ++n) {
         char key[16];
         snprintf(key, sizeof(key), "Plugin%04d", n);
@@ -45,7 +47,7 @@ void PluginHost::LoadPlugins(const ProfileFile* settings, const PluginStartInfo&
         // leads elsewhere (a full path, "..", a device, a look-alike name) is
         // skipped, and what is loaded is the form that was checked.
         std::string checked;
-        if (!SystemPathCheck::Inside(path, {start.programFolder}, &checked)) {
+        if (!SystemPathCheck::Inside(path, {start.programFolder}, &checked, &folderNames)) {
             TraceLog::Write("TOLVANE: plug-in %s is outside the program folder, not loaded", path);
             continue;
         }
