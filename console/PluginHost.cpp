@@ -104,7 +104,8 @@ void PluginHost::CreateTab(CWnd& main, int index)
     record.tab->SetStyle("MS Sans Serif", 12, FALSE, FALSE, FALSE, RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
                          RGB(255, 255, 255), RGB(0, 0, 0), TRUE, FALSE, BS_LEFT | BS_BOTTOM, TRUE);
     // Only the first plug-ins have icons; later tabs show their caption alone.
-    // Both icons are loaded once: a change of tab only switches between them.
+    // Each icon is loaded once, when the tab first shows it: a change of tab
+    // only switches between them, and a tab never selected loads one icon.
     if (index < kTabIconPairs) {
         record.tab->AddIcon(IDI_TAB_FIRST + 2 * index);
         record.tab->AddIcon(IDI_TAB_FIRST + 2 * index + 1);
