@@ -32,6 +32,8 @@ RECT PluginHost::TabRect(int index)
 
 void PluginHost::LoadPlugins(const ProfileFile* settings, const PluginStartInfo& start)
 {
+    // The program folder's names are looked up once for all the plug-ins.
+    PathInside::StoredNames folderNames;
     for (int n = 0; n < kMaxPlugins; ++n) {
         char key[16];
         snprintf(key, sizeof(key), "Plugin%04d", n);
@@ -45,7 +47,7 @@ void PluginHost::LoadPlugins(const ProfileFile* settings, const PluginStartInfo&
         // leads elsewhere (a full path, "..", a device, a look-alike name) is
         // skipped, and what is loaded is the form that was checked.
         std::string checked;
-        if (!SystemPathCheck::Inside(path, {start.programFolder}, &checked)) {
+        if (!SystemPathCheck::Inside(path, {start.programFolder}, &checked, &folderNames)) {
             TraceLog::Write("TOLVANE: plug-in %s is outside the program folder, not loaded", path);
             continue;
         }
@@ -102,7 +104,8 @@ void PluginHost::CreateTab(CWnd& main, int index)
     record.tab->SetStyle("MS Sans Serif", 12, FALSE, FALSE, FALSE, RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0),
                          RGB(255, 255, 255), RGB(0, 0, 0), TRUE, FALSE, BS_LEFT | BS_BOTTOM, TRUE);
     // Only the first plug-ins have icons; later tabs show their caption alone.
-    // Both icons are loaded once: a change of tab only switches between them.
+    // Each icon is loaded once, when the tab first shows it: a change of tab
+    // only switches between them, and a tab never selected loads one icon.
     if (index < kTabIconPairs) {
         record.tab->AddIcon(IDI_TAB_FIRST + 2 * index);
         record.tab->AddIcon(IDI_TAB_FIRST + 2 * index + 1);

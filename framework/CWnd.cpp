@@ -11,20 +11,27 @@ std::map<HWND, CWnd*>& HandleMap()
 }
 
 // The object whose window is being created on this thread, and the hook that
-// attaches it to the new handle before the window gets its first message.
+// attaches it to the new handle before the window gets its first message. The
+// hook lives only from the creation call to that window's HCBT_CREATEWND: the
+// controls a dialog makes, and whatever its initialisation creates, are not
+// passed through it (each hook call is a round of requests to the system).
 thread_local CWnd* creatingWindow = nullptr;
 thread_local HHOOK creationHook = nullptr;
 
 const char kFrameworkClass[] = "HaldrexFrameworkWindow";
 
-void RegisterFrameworkClass()
+// The framework's own class has the framework's procedure as its class
+// procedure, so its windows reach their object from their first message without
+// a hook. False when the class cannot be had with that procedure (someone
+// registered the name first); its windows are then attached by the hook.
+bool RegisterFrameworkClass(WNDPROC procedure)
 {
     WNDCLASSA wc = {};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kFrameworkClass, &wc)) return;
-    wc.lpfnWndProc = DefWindowProcA;
+    if (GetClassInfoA(GetModuleHandleA(nullptr), kFrameworkClass, &wc)) return wc.lpfnWndProc == procedure;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kFrameworkClass;
-    RegisterClassA(&wc);
+    return RegisterClassA(&wc) != 0;
 }
 
 bool IsReflectable(UINT message)
@@ -84,29 +91,55 @@ void CWnd::Detach()
     m_hWnd = nullptr;
 }
 
+void CWnd::AttachCreated(HWND hwnd, WNDPROC previous)
+{
+    Attach(hwnd);
+    ownsWindow_ = true;
+    previousProc_ = previous;
+}
+
 LRESULT CALLBACK CWnd::CreationHook(int code, WPARAM wParam, LPARAM lParam)
 {
     HHOOK hook = creationHook;
+    bool attached = false;
     if (code == HCBT_CREATEWND && creatingWindow) {
         CWnd* window = creatingWindow;
         creatingWindow = nullptr;
         HWND hwnd = reinterpret_cast<HWND>(wParam);
-        window->Attach(hwnd);
-        window->ownsWindow_ = true;
-        window->previousProc_ = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StandardWindowProc)));
+        window->AttachCreated(hwnd, reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+                                        hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(StandardWindowProc))));
+        attached = true;
     }
-    return CallNextHookEx(hook, code, wParam, lParam);
+    const LRESULT result = CallNextHookEx(hook, code, wParam, lParam);
+    // Its one window found, the hook has nothing more to do.
+    if (attached && hook == creationHook) {
+        UnhookWindowsHookEx(hook);
+        creationHook = nullptr;
+    }
+    return result;
+}
+
+LRESULT CALLBACK CWnd::FrameworkClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A window of the framework's class meets its object at the first message
+    // of its creation (WM_GETMINMAXINFO for some styles, else WM_NCCREATE).
+    if (creatingWindow && (message == WM_GETMINMAXINFO || message == WM_NCCREATE) && !FromHandlePermanent(hwnd)) {
+        CWnd* window = creatingWindow;
+        creatingWindow = nullptr;
+        window->AttachCreated(hwnd, ::DefWindowProcA);
+    }
+    return StandardWindowProc(hwnd, message, wParam, lParam);
 }
 
 void CWnd::HookNextCreation()
 {
     creatingWindow = this;
-    creationHook = SetWindowsHookExA(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
+    if (!creationHook) creationHook = SetWindowsHookExA(WH_CBT, CreationHook, nullptr, GetCurrentThreadId());
 }
 
 void CWnd::UnhookCreation()
 {
+    // Still there only when the creation failed before its window existed.
     if (creationHook) UnhookWindowsHookEx(creationHook);
     creationHook = nullptr;
     creatingWindow = nullptr;
@@ -115,14 +148,21 @@ void CWnd::UnhookCreation()
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     int x, int y, int width, int height, HWND parent, HMENU menuOrId)
 {
-    if (!className) {
-        RegisterFrameworkClass();
-        className = kFrameworkClass;
+    static const bool ownClassProcedure = RegisterFrameworkClass(FrameworkClassProc);
+    const bool byClassProcedure = !className && ownClassProcedure;
+    if (!className) className = kFrameworkClass;
+    if (byClassProcedure) {
+        creatingWindow = this;
+    } else {
+        HookNextCreation();
     }
-    HookNextCreation();
     HWND hwnd = CreateWindowExA(exStyle, className, windowName ? windowName : "", style, x, y, width,
                                 height, parent, menuOrId, GetModuleHandleA(nullptr), nullptr);
-    UnhookCreation();
+    if (byClassProcedure) {
+        creatingWindow = nullptr;
+    } else {
+        UnhookCreation();
+    }
     if (!hwnd && m_hWnd) Detach();
     return hwnd != nullptr;
 }

@@ -109,6 +109,9 @@ public:
 private:
     static LRESULT CALLBACK StandardWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK FrameworkClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Attaches a window being created to this object, which then owns it.
+    void AttachCreated(HWND hwnd, WNDPROC previous);
     void Attach(HWND hwnd);
     void Detach();
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,8 +3,12 @@
 # line per figure with its name, our value, the reference measured beside it in
 # the same run, the ratio (ours / reference) and the goal. Takes a few minutes.
 # Starts and stops its own Xvfb and wineserver, like the test command.
+# Where the machine runs 32-bit code, the i686 product is measured under 32-bit
+# Wine and then the x86_64 build under 64-bit Wine, a table each; elsewhere only
+# the x86_64 build can run, and a line says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+callers_display="${DISPLAY:-}"
 bash scripts/setup.sh
 source scripts/wine-env.sh
 echo "bench: running $HALDREX_RUN_BUILD_NAME, because $HALDREX_WINE_WHY"
@@ -217,3 +221,21 @@ $1 == "figure" {
 }
 END { for (i = 1; i <= n; ++i) print "note: " notes[i] }
 ' "$records"
+
+# The other build, or why there is none. The second run is this script again on
+# the 64-bit path, with a session of its own and the caller's display.
+if [ -z "${HALDREX_BENCH_SECOND_BUILD:-}" ]; then
+  if [ "$HALDREX_WINE_ARCH" = win32 ]; then
+    stop_all
+    trap - EXIT
+    echo
+    echo "bench: the x86_64 build under 64-bit Wine, to set beside the i686 figures above"
+    env -u HALDREX_WINE_ARCH -u HALDREX_WINE_WHY -u HALDREX_RUN_BUILD_DIR -u WINEARCH -u WINEPREFIX -u DISPLAY \
+      ${callers_display:+DISPLAY="$callers_display"} HALDREX_FORCE_WIN64=1 HALDREX_BENCH_SECOND_BUILD=1 \
+      bash scripts/bench.sh
+  elif machine_runs_32bit; then
+    echo "bench: no i686 figures: HALDREX_FORCE_WIN64=1 asked for the x86_64 build alone"
+  else
+    echo "bench: no i686 figures: the i686 product's figures need a machine that runs 32-bit code; these are the x86_64 build's"
+  fi
+fi

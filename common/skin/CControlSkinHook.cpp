@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <initializer_list>
 #include <new>
+#include <vector>
 #include "CSkinnedAddress.h"
 #include "CSkinnedCombo.h"
 #include "CSkinnedComboEdit.h"
@@ -94,7 +95,16 @@ void CControlSkinHook::SkinDialog(HWND dialog)
     CControlSkinHook& hook = Instance();
     if (!dialog || hook.dialogs_.count(dialog)) return;
     if (GetWindowThreadProcessId(dialog, nullptr) != GetCurrentThreadId()) return;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    // The children are walked once: each step of a walk asks the system again,
+    // and skinning makes no windows.
+    std::vector<HWND> children;
+    try {
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            children.push_back(child);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (HWND child : children) {
         if ((GetWindowLongA(child, GWL_STYLE) & WS_CHILD) && !IsWindowClass(child, "#32770")) SkinControl(child);
     }
 
@@ -122,7 +132,7 @@ void CControlSkinHook::SkinDialog(HWND dialog)
         return;
     }
 
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : children) {
         if (CSkinnedControl* control = Find(child)) control->Redraw();
     }
 }

@@ -157,7 +157,8 @@ Text Join(const Text& root, const std::vector<Text>& segments, size_t count)
 // from the root down until a part is not found (nothing below it is either).
 // A stored name must be a plain name itself: one that holds a separator or a
 // device name, or is "." or "..", would read as another path.
-bool CanonicalLong(const Text& path, bool allowUnc, const PathInside::FileSystem* fileSystem, Parsed* parsed)
+bool CanonicalLong(const Text& path, bool allowUnc, const PathInside::FileSystem* fileSystem,
+                   PathInside::StoredNames* remembered, Parsed* parsed)
 {
     const PathInside::Upcase upcase = UpcaseOf(fileSystem);
     if (!Parse(path, allowUnc, upcase, parsed))
@@ -166,7 +167,7 @@ bool CanonicalLong(const Text& path, bool allowUnc, const PathInside::FileSystem
         return true;
     for (size_t i = 0; i < parsed->segments.size(); ++i) {
         Text name;
-        if (!fileSystem->storedName(Join(parsed->root, parsed->segments, i + 1), &name))
+        if (!remembered->Look(fileSystem->storedName, Join(parsed->root, parsed->segments, i + 1), &name))
             break;
         if (!IsPlainName(name, upcase))
             return false;
@@ -225,15 +226,35 @@ bool PathInside::Canonical(const Text& path, bool allowUnc, Text* canonical)
     return true;
 }
 
+bool PathInside::StoredNames::Look(StoredName storedName, const Text& path, Text* name)
+{
+    for (const Answer& answer : answers_) {
+        if (answer.path == path) {
+            if (answer.found)
+                *name = answer.name;
+            return answer.found;
+        }
+    }
+    Answer answer{path, false, Text()};
+    answer.found = storedName(path, &answer.name);
+    answers_.push_back(answer);
+    if (answer.found)
+        *name = answer.name;
+    return answer.found;
+}
+
 bool PathInside::Check(const Text& path, const Text& folder, const FileSystem* fileSystem, Text* checked)
 {
     const Upcase upcase = UpcaseOf(fileSystem);
+    StoredNames ownNames;
+    StoredNames* remembered = fileSystem != nullptr && fileSystem->remembered != nullptr ? fileSystem->remembered
+                                                                                           : &ownNames;
     Parsed folderParts;
-    if (!CanonicalLong(folder, true, fileSystem, &folderParts))
+    if (!CanonicalLong(folder, true, fileSystem, remembered, &folderParts))
         return false;
     const bool folderIsUnc = folderParts.root.size() > 2;
     Parsed pathParts;
-    if (!CanonicalLong(path, folderIsUnc, fileSystem, &pathParts))
+    if (!CanonicalLong(path, folderIsUnc, fileSystem, remembered, &pathParts))
         return false;
     if (!SameName(pathParts.root, folderParts.root, upcase) ||
         pathParts.segments.size() <= folderParts.segments.size())

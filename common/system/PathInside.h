@@ -28,9 +28,29 @@ public:
     // (the long name of a short one); false when there is no such entry.
     typedef bool (*StoredName)(const Text& path, Text* name);
 
+    // The answers of storedName so far, by the exact text asked: a check asks
+    // for the folder's names and then for the path's, whose first ones are the
+    // folder's again, and checks of several paths under one folder ask for the
+    // folder's names each time. Each lookup is a round of file system calls. A
+    // caller keeps one only while it may take the folders as unchanged (one
+    // run over a list of paths); every check keeps one of its own anyway.
+    class StoredNames {
+    public:
+        bool Look(StoredName storedName, const Text& path, Text* name);
+
+    private:
+        struct Answer {
+            Text path;
+            bool found;
+            Text name;
+        };
+        std::vector<Answer> answers_;
+    };
+
     struct FileSystem {
         Upcase upcase = nullptr;          // null: UpcaseTable
         StoredName storedName = nullptr;  // null: names are taken as given
+        StoredNames* remembered = nullptr;  // null: each check remembers for itself
     };
 
     // The canonical text of path ("C:\a\b", "C:\", "\\server\share\a"); false

@@ -116,7 +116,13 @@ bool SystemPathCheck::Inside(const std::string& path, const std::vector<std::str
 }
 
 bool SystemPathCheck::Inside(const std::string& path, const std::vector<std::string>& folders, std::string* checked,
-                             Family family)
+                             PathInside::StoredNames* remembered)
+{
+    return Inside(path, folders, checked, Running(), remembered);
+}
+
+bool SystemPathCheck::Inside(const std::string& path, const std::vector<std::string>& folders, std::string* checked,
+                             Family family, PathInside::StoredNames* remembered)
 {
     Text pathText;
     if (!ToCharacters(path, family, &pathText))
@@ -127,7 +133,8 @@ bool SystemPathCheck::Inside(const std::string& path, const std::vector<std::str
         if (ToCharacters(folder, family, &folderText))
             folderTexts.push_back(folderText);
     }
-    const PathInside::FileSystem fileSystem = FileSystemOf(family);
+    PathInside::FileSystem fileSystem = FileSystemOf(family);
+    fileSystem.remembered = remembered;
     Text checkedText;
     if (!PathInside::CheckAny(pathText, folderTexts, &fileSystem, &checkedText))
         return false;

@@ -21,9 +21,13 @@ public:
     // gets the canonical form with the names the file system stores, in ANSI:
     // the text to start, stop or load, never the one given.
     static bool Inside(const std::string& path, const std::vector<std::string>& folders, std::string* checked);
+    // The same with the names looked up so far in a run of checks under the
+    // same folders (PathInside::StoredNames), which looks each one up once.
+    static bool Inside(const std::string& path, const std::vector<std::string>& folders, std::string* checked,
+                       PathInside::StoredNames* remembered);
     // The same for the family given, for tests that run both on one system.
     static bool Inside(const std::string& path, const std::vector<std::string>& folders, std::string* checked,
-                       Family family);
+                       Family family, PathInside::StoredNames* remembered = nullptr);
 
     // ANSI text to the check's characters and back; false when the text does
     // not survive the round trip through the ANSI code page.

@@ -158,14 +158,18 @@ void CIconButton::SetIcon(UINT hotIconId, UINT normalIconId)
 
 int CIconButton::AddIcon(UINT hotIconId, UINT normalIconId)
 {
-    iconSets_.push_back(LoadIconSet(hotIconId, normalIconId));
+    IconSet set = {};
+    set.hotIconId = hotIconId;
+    set.normalIconId = normalIconId;
+    iconSets_.push_back(set);
     return static_cast<int>(iconSets_.size()) - 1;
 }
 
 void CIconButton::ShowIcon(int set)
 {
     if (set < 0 || set >= static_cast<int>(iconSets_.size())) return;
-    const IconSet& shown = iconSets_[set];
+    IconSet& shown = iconSets_[set];
+    if (!shown.loaded) shown = LoadIconSet(shown.hotIconId, shown.normalIconId);
     shownSet_ = set;
     twoIcons_ = shown.twoIcons;
     hotIcon_ = shown.hotIcon;
@@ -181,6 +185,9 @@ CIconButton::IconSet CIconButton::LoadIconSet(UINT hotIconId, UINT normalIconId)
     HINSTANCE module = CWinApp::GetResourceHandle();
     if (!FindResourceA(module, MAKEINTRESOURCEA(hotIconId), RT_GROUP_ICON)) module = GetModuleHandleA(nullptr);
     IconSet set = {};
+    set.hotIconId = hotIconId;
+    set.normalIconId = normalIconId;
+    set.loaded = true;
     set.twoIcons = normalIconId != 0;
     set.hotIcon = LoadIconResource(module, hotIconId);
     // One icon loaded once serves both looks; the grey one is made when the

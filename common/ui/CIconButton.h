@@ -21,10 +21,10 @@ public:
 
     // Loads the hot icon and the normal icon (0: the hot one again).
     void SetIcon(UINT hotIconId, UINT normalIconId = 0);
-    // For a button that changes its icons often: AddIcon loads one more set of
-    // hot and normal icon and keeps it beside the others (0 for the first set);
-    // ShowIcon switches to a set already loaded, without loading anything.
-    // SetIcon frees all sets first.
+    // For a button that changes its icons often: AddIcon keeps one more set of
+    // hot and normal icon beside the others (0 for the first set); ShowIcon
+    // switches to a set, which is loaded the first time it is shown and kept
+    // (a set never shown costs nothing). SetIcon frees all sets first.
     int AddIcon(UINT hotIconId, UINT normalIconId = 0);
     void ShowIcon(int set);
     void SetStyle(const char* face, int height, BOOL bold, BOOL italic, BOOL underline, COLORREF normalText,
@@ -68,6 +68,9 @@ protected:
 
 private:
     struct IconSet {
+        UINT hotIconId;
+        UINT normalIconId;
+        bool loaded;
         bool twoIcons;
         HICON hotIcon;
         HICON normalIcon;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
+#include <vector>
 #include <RegistryValueGuard.h>
 #include <SuiteNames.h>
 #include <WindowProbe.h>
@@ -25,7 +26,7 @@ protected:
         for (const char* name : {"scanner.dll", "updates.dll", "quarantine.dll"}) {
             ASSERT_TRUE(install.folder.CopyFromBuild(name));
         }
-        install.folder.Write("quarantine.ini", "[Quarantine]\r\nItem0=EICAR-Test-File\r\n");
+        install.folder.Write("quarantine.ini", quarantineIni);
         install.WriteSettings("BackupSize=250\r\nPlugin0000=scanner.dll\r\nPlugin0001=updates.dll\r\n"
                               "Plugin0002=quarantine.dll\r\n");
         ASSERT_TRUE(install.StartServices());
@@ -42,12 +43,60 @@ protected:
         SendMessageTimeoutA(main, WM_COMMAND, ConsoleInstall::kFirstTab + tab, 0, SMTO_BLOCK, 5000, &ignored);
     }
 
+    // What quarantine.ini holds when the console starts.
+    std::string quarantineIni = "[Quarantine]\r\nItem0=EICAR-Test-File\r\n";
     RegistryValueGuard autoStart{HKEY_LOCAL_MACHINE, SuiteNames::kRunKey, SuiteNames::kAutoStartValue};
     ConsoleInstall install;
     HWND main = nullptr;
 };
 
+// quarantine.ini as people write it: names in any case, blanks and quotes
+// around values, a name twice, comments, a value longer than a path, an
+// empty value that ends the list, and the same names in another section.
+class QuarantineList : public SamplePlugins {
+protected:
+    QuarantineList()
+    {
+        quarantineIni = "[Other]\r\nItem0=wrong section\r\n"
+                        "[quarantine]\r\n"
+                        "  item0 =  \"Quoted value\"  \r\n"
+                        "ITEM1='single'\r\n"
+                        "Item1=second of two\r\n"
+                        "Item2 = a=b=c ; not a comment\r\n"
+                        ";Item3=commented out\r\n"
+                        "Item3=" + std::string(300, 'L') + "\r\n"
+                        "Item4=last\r\n"
+                        "Item5=\"\"\r\n"
+                        "Item6=after the empty one\r\n";
+    }
+
+    std::vector<std::string> Listed() const
+    {
+        HWND list = GetDlgItem(Page("Quarantine"), 130);
+        std::vector<std::string> items;
+        DWORD_PTR count = 0;
+        if (!SendMessageTimeoutA(list, LB_GETCOUNT, 0, 0, SMTO_BLOCK, 5000, &count)) return items;
+        // Read as UTF-16: the text of another process's list box comes over whole that way.
+        for (DWORD_PTR i = 0; i < count; ++i) {
+            wchar_t wide[512] = L"";
+            DWORD_PTR ignored = 0;
+            SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide), SMTO_BLOCK, 5000, &ignored);
+            char text[1024] = "";
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
+            items.push_back(text);
+        }
+        return items;
+    }
+};
+
 }  // namespace
+
+TEST_F(QuarantineList, ItemsUpToTheFirstMissingOrEmptyOneAsTheProfileReadsThem)
+{
+    const std::vector<std::string> expected = {"Quoted value", "single", "a=b=c ; not a comment",
+                                               std::string(MAX_PATH - 1, 'L'), "last"};
+    EXPECT_EQ(expected, Listed());
+}
 
 TEST_F(SamplePlugins, ThreeTabsAndTheScannerFirst)
 {

@@ -5,7 +5,9 @@
 #include <CString.h>
 #include <CStringArray.h>
 #include <CWinApp.h>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -272,6 +274,159 @@ TEST(Dialog, NestedModalRunsReturnToTheOuterLoop)
     };
     EXPECT_EQ(IDOK, outer.DoModal());
     EXPECT_EQ(IDCANCEL, innerResult);
+}
+
+namespace {
+
+// A window that records the creation messages it gets through its message map
+// and, when asked, creates a child window object of its own in its WM_CREATE.
+class CreationProbe : public CWnd {
+public:
+    std::vector<UINT> seen;
+    HWND handleAtFirstMessage = nullptr;
+    bool refuseNcCreate = false;
+    const char* childClass = nullptr;
+    bool makeChild = false;
+    std::unique_ptr<CreationProbe> child;
+
+protected:
+    LRESULT Record(WPARAM, LPARAM)
+    {
+        if (seen.empty()) handleAtFirstMessage = m_hWnd;
+        seen.push_back(CurrentMessage().message);
+        if (CurrentMessage().message == WM_NCCREATE && refuseNcCreate) return FALSE;
+        if (CurrentMessage().message == WM_CREATE && makeChild) {
+            child.reset(new CreationProbe);
+            child->CreateEx(0, childClass, "child", WS_CHILD, 0, 0, 20, 20, m_hWnd, nullptr);
+        }
+        return Default();
+    }
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+    static const MessageEntry messageEntries[];
+    static const MessageMap messageMap;
+};
+const MessageEntry CreationProbe::messageEntries[] = {
+    OnMessage(WM_GETMINMAXINFO, &CreationProbe::Record),
+    OnMessage(WM_NCCREATE, &CreationProbe::Record),
+    OnMessage(WM_CREATE, &CreationProbe::Record),
+};
+const MessageMap CreationProbe::messageMap = MakeMessageMap(&CWnd::messageMap, CreationProbe::messageEntries);
+
+bool Saw(const CreationProbe& probe, UINT message)
+{
+    return std::find(probe.seen.begin(), probe.seen.end(), message) != probe.seen.end();
+}
+
+// A dialog that records the creation messages of its own window.
+class CreationProbeDialog : public ProbeDialog {
+public:
+    std::vector<UINT> seen;
+
+protected:
+    LRESULT Record(WPARAM, LPARAM)
+    {
+        seen.push_back(CurrentMessage().message);
+        return Default();
+    }
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+    static const MessageEntry messageEntries[];
+    static const MessageMap messageMap;
+};
+const MessageEntry CreationProbeDialog::messageEntries[] = {
+    OnMessage(WM_NCCREATE, &CreationProbeDialog::Record),
+    OnMessage(WM_CREATE, &CreationProbeDialog::Record),
+};
+const MessageMap CreationProbeDialog::messageMap =
+    MakeMessageMap(&ProbeDialog::messageMap, CreationProbeDialog::messageEntries);
+
+}  // namespace
+
+// The framework's own class meets its object without a hook, other classes
+// through one; either way the object has every message of the creation.
+TEST(Window, CreatedWindowsGetEveryCreationMessage)
+{
+    const struct {
+        const char* windowClass;
+        DWORD style;
+        bool minMaxFirst;
+    } cases[] = {
+        {nullptr, WS_POPUP, false},
+        {nullptr, WS_OVERLAPPEDWINDOW, true},
+        {"STATIC", WS_POPUP, false},
+        {"BUTTON", WS_OVERLAPPEDWINDOW, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowClass ? c.windowClass : "framework class");
+        CreationProbe probe;
+        ASSERT_TRUE(probe.CreateEx(0, c.windowClass, "probe", c.style, 0, 0, 50, 50, nullptr, nullptr));
+        EXPECT_EQ(probe.m_hWnd, probe.handleAtFirstMessage);
+        EXPECT_EQ(&probe, CWnd::FromHandlePermanent(probe.m_hWnd));
+        ASSERT_FALSE(probe.seen.empty());
+        EXPECT_EQ(c.minMaxFirst ? UINT(WM_GETMINMAXINFO) : UINT(WM_NCCREATE), probe.seen.front());
+        EXPECT_TRUE(Saw(probe, WM_NCCREATE));
+        EXPECT_TRUE(Saw(probe, WM_CREATE));
+        probe.DestroyWindow();
+        EXPECT_EQ(nullptr, probe.m_hWnd);
+    }
+}
+
+TEST(Window, WindowsCreatedWhileCreatingGetTheirOwnObjects)
+{
+    for (const char* childClass : {static_cast<const char*>(nullptr), "STATIC"}) {
+        SCOPED_TRACE(childClass ? childClass : "framework class");
+        for (const char* parentClass : {static_cast<const char*>(nullptr), "STATIC"}) {
+            CreationProbe parent;
+            parent.makeChild = true;
+            parent.childClass = childClass;
+            ASSERT_TRUE(parent.CreateEx(0, parentClass, "parent", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+            ASSERT_TRUE(parent.child);
+            ASSERT_NE(nullptr, parent.child->m_hWnd);
+            EXPECT_EQ(parent.m_hWnd, GetParent(parent.child->m_hWnd));
+            EXPECT_TRUE(Saw(*parent.child, WM_NCCREATE));
+            EXPECT_TRUE(Saw(*parent.child, WM_CREATE));
+            EXPECT_EQ(parent.child.get(), CWnd::FromHandlePermanent(parent.child->m_hWnd));
+            EXPECT_EQ(&parent, CWnd::FromHandlePermanent(parent.m_hWnd));
+            parent.DestroyWindow();
+        }
+    }
+}
+
+// A creation that fails leaves nothing waiting: the next window made on the
+// thread, by anyone, is not taken for the failed one's.
+TEST(Window, FailedCreationLeavesLaterWindowsAlone)
+{
+    for (const char* windowClass : {static_cast<const char*>(nullptr), "STATIC", "NoSuchClassHere"}) {
+        SCOPED_TRACE(windowClass ? windowClass : "framework class");
+        CreationProbe refused;
+        refused.refuseNcCreate = true;
+        EXPECT_FALSE(refused.CreateEx(0, windowClass, "refused", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+        EXPECT_EQ(nullptr, refused.m_hWnd);
+        // Taken for the refused one's, a later window would be made all the same now.
+        refused.refuseNcCreate = false;
+        for (const char* laterClass : {"STATIC", "HaldrexFrameworkWindow"}) {
+            HWND later = CreateWindowExA(0, laterClass, "later", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                         GetModuleHandleA(nullptr), nullptr);
+            ASSERT_NE(nullptr, later) << laterClass;
+            EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(later)) << laterClass;
+            DestroyWindow(later);
+        }
+        EXPECT_EQ(nullptr, refused.m_hWnd);
+    }
+}
+
+TEST(Dialog, DialogObjectGetsItsWindowsCreationMessages)
+{
+    CreationProbeDialog dialog;
+    HWND labelAttached = nullptr;
+    dialog.onInit = [&](ProbeDialog& d) {
+        labelAttached = d.label.m_hWnd;
+        d.EndDialog(1);
+    };
+    EXPECT_EQ(1, dialog.DoModal());
+    ASSERT_EQ(2u, dialog.seen.size());
+    EXPECT_EQ(UINT(WM_NCCREATE), dialog.seen[0]);
+    EXPECT_EQ(UINT(WM_CREATE), dialog.seen[1]);
+    EXPECT_NE(nullptr, labelAttached);
 }
 
 TEST(WinApp, ProfileBinaryRoundTripsUnderTheRegistryKey)

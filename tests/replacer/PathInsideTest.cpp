@@ -1,7 +1,9 @@
 // The inside-folder check on texts alone; stored names come from a fixed table
 // standing in for the file system.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "CodePageText.h"
 #include "PathInside.h"
 #include "PathInsideCases.h"
@@ -144,6 +146,43 @@ TEST(PathInside, CheckedFormIsCanonicalWithStoredNames)
     checked = u"untouched";
     EXPECT_FALSE(PathInside::Check(u"C:\\elsewhere\\x.exe", u"C:\\Program Files\\Haldrex", &fileSystem, &checked));
     EXPECT_EQ(u"untouched", checked);
+}
+
+// Every name is looked up once: the path's first names are the folder's, and a
+// run of checks that shares its answers looks up the folder's names once only.
+std::vector<Text> g_asked;
+
+bool CountingStoredName(const Text& path, Text* name)
+{
+    g_asked.push_back(path);
+    return FakeStoredName(path, name);
+}
+
+TEST(PathInside, EachNameIsLookedUpOnce)
+{
+    PathInside::FileSystem fileSystem;
+    fileSystem.storedName = &CountingStoredName;
+    g_asked.clear();
+    Text checked;
+    ASSERT_TRUE(PathInside::Check(u"C:\\PROGRA~1\\HALDREX\\a.dll", u"C:\\PROGRA~1\\HALDREX", &fileSystem, &checked));
+    EXPECT_EQ(u"C:\\Program Files\\Haldrex\\a.dll", checked);
+    EXPECT_EQ((std::vector<Text>{u"C:\\PROGRA~1", u"C:\\Program Files\\HALDREX", u"C:\\Program Files\\Haldrex\\a.dll"}),
+              g_asked);
+
+    PathInside::StoredNames remembered;
+    fileSystem.remembered = &remembered;
+    g_asked.clear();
+    for (const Text& path : {Text(u"C:\\PROGRA~1\\HALDREX\\a.dll"), Text(u"C:\\PROGRA~1\\HALDREX\\b.dll")}) {
+        ASSERT_TRUE(PathInside::Check(path, u"C:\\PROGRA~1\\HALDREX", &fileSystem, &checked));
+        EXPECT_EQ(u"C:\\Program Files\\Haldrex\\" + path.substr(path.size() - 5), checked);
+    }
+    EXPECT_EQ((std::vector<Text>{u"C:\\PROGRA~1", u"C:\\Program Files\\HALDREX", u"C:\\Program Files\\Haldrex\\a.dll",
+                                 u"C:\\Program Files\\Haldrex\\b.dll"}),
+              g_asked);
+    // A name not found is remembered as not found, and a refusal stays a refusal.
+    EXPECT_FALSE(PathInside::Check(u"C:\\elsewhere\\a.dll", u"C:\\PROGRA~1\\HALDREX", &fileSystem));
+    EXPECT_FALSE(PathInside::Check(u"C:\\elsewhere\\a.dll", u"C:\\PROGRA~1\\HALDREX", &fileSystem));
+    EXPECT_EQ(1, std::count(g_asked.begin(), g_asked.end(), Text(u"C:\\elsewhere")));
 }
 
 // A stored name is no plain name when it would read as another path: the file
