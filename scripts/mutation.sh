@@ -119,10 +119,13 @@ print(" ".join(sorted(names)))')
     local regex=$1 limit=$2 status=0
     (cd "$HALDREX_RUN_BUILD_DIR" &&
       ctest --no-tests=error --timeout "$limit" -R "$regex" >"$work/wine-test.log" 2>&1 </dev/null) || status=$?
-    # A fault may leave Windows processes behind: a fresh wineserver for the next run.
+    # A fault may leave Windows processes behind: a fresh wineserver for the
+    # next run, with Wine's own services started outside ctest, whose output
+    # they would otherwise hold open.
     "$WINE_SERVER" -k >/dev/null 2>&1 || true
     "$WINE_SERVER" -w >/dev/null 2>&1 || true
     "$WINE_SERVER" -p >/dev/null 2>&1 || true
+    "$WINE_LOADER" cmd /c exit </dev/null >/dev/null 2>&1 || true
     return "$status"
   }
   trap session_stop EXIT
