@@ -15,9 +15,10 @@
 # after its "@" line; it runs in the Windows test build (the one that
 # scripts/test.sh runs: x86_64 under 64-bit Wine where 32-bit programs cannot
 # run) with only those tests, in a Wine prefix, Xvfb and wineserver of the copy
-# that the run starts and stops. Each set of tests first runs once on the
+# that the run starts and stops. Each set of tests first runs on the
 # unchanged sources, and a fault's run may take at most twice that long plus a
-# minute; a hang counts as caught, as in the native runs.
+# minute; a hang counts as caught, as in the native runs. A Wine test that
+# fails runs once more: a fault counts as caught only when it fails both times.
 #
 # Prints one line per fault (caught, MISSED, or "no build") and the share
 # caught. The working tree is never touched: the copy and its builds live in
@@ -115,10 +116,14 @@ print(" ".join(sorted(names)))')
   }
   declare -A wine_limit=() wine_targets=()
   # True when the tests that the regex selects pass within limit seconds each.
+  # Some Wine tests wait on other processes and may fail once on a busy
+  # machine: a test that fails runs again (up to tries times in all), and only
+  # one that fails every time counts.
   wine_tests_pass() {
-    local regex=$1 limit=$2 status=0
+    local regex=$1 limit=$2 tries=$3 status=0
     (cd "$HALDREX_RUN_BUILD_DIR" &&
-      ctest --no-tests=error --timeout "$limit" -R "$regex" >"$work/wine-test.log" 2>&1 </dev/null) || status=$?
+      ctest --no-tests=error --timeout "$limit" --repeat until-pass:"$tries" -R "$regex" \
+        >"$work/wine-test.log" 2>&1 </dev/null) || status=$?
     # A fault may leave Windows processes behind: a fresh wineserver for the
     # next run, with Wine's own services started outside ctest, whose output
     # they would otherwise hold open.
@@ -139,7 +144,7 @@ print(" ".join(sorted(names)))')
       exit 1
     }
     started=$SECONDS
-    wine_tests_pass "$regex" 3600 || {
+    wine_tests_pass "$regex" 3600 3 || {
       echo "mutation: the tests $regex fail on the unchanged sources (see $work/wine-test.log)"
       exit 1
     }
@@ -164,7 +169,7 @@ apply() {
 
 # The build and the tests of an entry: native without a regex, else under Wine.
 entry_build() { if [ -n "$1" ]; then wine_build "$1"; else native_build; fi; }
-entry_tests_pass() { if [ -n "$1" ]; then wine_tests_pass "$1" "${wine_limit[$1]}"; else native_tests_pass; fi; }
+entry_tests_pass() { if [ -n "$1" ]; then wine_tests_pass "$1" "${wine_limit[$1]}" 2; else native_tests_pass; fi; }
 
 caught=0 missed=0 unbuilt=0
 run_entry() {
