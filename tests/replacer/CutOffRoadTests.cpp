@@ -364,23 +364,31 @@ TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
 
 // On Windows 9x a replacement deletes the target before it moves the pending
 // file in: a run cut off between the two leaves the target missing. Here that
-// target is a service's executable, and the record lists the service.
-TEST(CutOffRoad, ServiceWhoseFileWasMidReplacementRunsAfterTheNextRun)
+// target is a stopped service's or module's executable, and the record lists it.
+TEST(CutOffRoad, ProgramWhoseFileWasMidReplacementRunsAfterTheNextRun)
 {
-    CutOffSuite suite;
-    ASSERT_TRUE(suite.Prepare(8));
-    const Program& service = suite.programs[0];
-    ChildProcess::Output(service.path, "stop");
-    ASSERT_FALSE(Runs(service.path));
-    ASSERT_TRUE(DeleteFileA(service.path.c_str()));
-    ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "Service0000", service.path.c_str(),
-                                           suite.install.program.File("live.ini").c_str()));
+    for (const bool service : {true, false}) {
+        SCOPED_TRACE(service ? "a service" : "a module");
+        CutOffSuite suite;
+        ASSERT_TRUE(suite.Prepare(8));
+        // The service and the module with a new version of their own waiting.
+        const Program& program = suite.programs[service ? 0 : 3];
+        ASSERT_EQ(service, program.service);
+        if (service)
+            ChildProcess::Output(program.path, "stop");
+        else
+            ProcessCleanup::KillAll(FileName(program.path));
+        ASSERT_FALSE(Runs(program.path));
+        ASSERT_TRUE(DeleteFileA(program.path.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Stopped", service ? "Service0000" : "Module0000", program.path.c_str(),
+                                               suite.install.program.File("live.ini").c_str()));
 
-    const auto run = suite.Run();
-    EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
-    EXPECT_TRUE(suite.AllInPlace());
-    EXPECT_TRUE(suite.AllRun()) << run->Text();
-    EXPECT_TRUE(suite.Record().Empty());
+        const auto run = suite.Run();
+        EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
+        EXPECT_TRUE(suite.AllInPlace());
+        EXPECT_TRUE(suite.AllRun()) << run->Text();
+        EXPECT_TRUE(suite.Record().Empty());
+    }
 }
 
 // The record is a file anyone may edit: what it names outside the program
