@@ -391,6 +391,62 @@ TEST(CutOffRoad, ProgramWhoseFileWasMidReplacementRunsAfterTheNextRun)
     }
 }
 
+// A service that a cut-off run started again is still in the record; the next
+// run finds it running and leaves it to the stop and start of its own round,
+// rather than start a second copy of it.
+TEST(CutOffRoad, RecordedServiceThatRunsIsNotStartedASecondTime)
+{
+    CutOffSuite suite;
+    ASSERT_TRUE(suite.Prepare(8));
+    const auto cut = suite.Run("FERNIX: service started after 0 miliseconds");
+    ASSERT_TRUE(cut->WasCut()) << cut->Text();
+    struct Counted {
+        std::string path;
+        size_t startsBefore;
+    };
+    std::vector<Counted> running;
+    for (const Program& program : suite.programs) {
+        if (!program.service || !Runs(program.path))
+            continue;
+        const StandinLogFile log(program.path.substr(0, program.path.find_last_of('\\') + 1) + "services.log");
+        running.push_back({program.path, log.Find(Lower(FileName(program.path)), "start").size()});
+    }
+    ASSERT_FALSE(running.empty());
+    ASSERT_FALSE(suite.Record().Services().empty());
+
+    const auto next = suite.Run();
+    EXPECT_NE(std::string::npos, next->Text().find("FERNX: nResponse is 1")) << next->Text();
+    for (const Counted& service : running) {
+        const StandinLogFile log(service.path.substr(0, service.path.find_last_of('\\') + 1) + "services.log");
+        EXPECT_EQ(service.startsBefore + 1, log.Find(Lower(FileName(service.path)), "start").size()) << service.path;
+    }
+    EXPECT_TRUE(suite.AllRun());
+    EXPECT_TRUE(suite.Record().Empty());
+}
+
+// The signal reaches every window, and the record takes every program of the
+// folders that has one; a program that does not answer is not stopped, so once
+// the modules that answered are down it leaves the record again: a later run
+// must not start what this one never stopped.
+TEST(CutOffRoad, ProgramThatDoesNotAnswerLeavesTheRecordOnceTheModulesAreDown)
+{
+    CutOffSuite suite;
+    ASSERT_TRUE(suite.Prepare(8));
+    const std::string muted =
+        suite.install.InstallCopy(suite.install.product, "standin_module.exe", TestPaths::Unique("cut_mute"));
+    ProcessCleanup cleanup({FileName(muted)});
+    ChildProcess child;
+    ASSERT_TRUE(child.Start(muted, "/mute"));
+    ASSERT_TRUE(StandinLogFile(suite.install.product.File("modules.log")).WaitFor(Lower(FileName(muted)), "start"));
+
+    const auto cut = suite.Run("FERNIX: all down, now stop services");
+    ASSERT_TRUE(cut->WasCut()) << cut->Text();
+    EXPECT_TRUE(Runs(muted));
+    EXPECT_TRUE(suite.DownOnesAreRecorded());
+    for (const std::string& path : suite.Record().Modules())
+        EXPECT_NE(Lower(muted), Lower(path));
+}
+
 // The record is a file anyone may edit: what it names outside the program
 // and product folders is never started, and the record goes all the same.
 TEST(CutOffRoad, RecordedProgramsOutsideTheFoldersAreNotStarted)
