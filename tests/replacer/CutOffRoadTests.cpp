@@ -471,6 +471,11 @@ TEST(CutOffRoad, RecordedProgramsOutsideTheFoldersAreNotStarted)
     EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
     EXPECT_FALSE(Runs(service));
     EXPECT_FALSE(Runs(module));
+    // Not even for a moment: a module started before the signal would close on it.
+    const StandinLogFile services(suite.install.elsewhere.File("services.log"));
+    const StandinLogFile modules(suite.install.elsewhere.File("modules.log"));
+    EXPECT_TRUE(services.Find(Lower(FileName(service)), "start").empty());
+    EXPECT_TRUE(modules.Find(Lower(FileName(module)), "start").empty());
     EXPECT_NE(std::string::npos, run->Text().find("FERNIX: recorded " + service + " is outside the product folders"))
         << run->Text();
     EXPECT_TRUE(suite.AllInPlace());
