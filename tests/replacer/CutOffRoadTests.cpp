@@ -365,23 +365,87 @@ TEST(CutOffRoad, EveryCutIsFinishedByTheNextRun)
 
 // On Windows 9x a replacement deletes the target before it moves the pending
 // file in: a run cut off between the two leaves the target missing. Here that
-// target is a service's executable, and the record lists the service.
-TEST(CutOffRoad, ServiceWhoseFileWasMidReplacementRunsAfterTheNextRun)
+// target is a stopped service's or module's executable, and the record lists it.
+TEST(CutOffRoad, ProgramWhoseFileWasMidReplacementRunsAfterTheNextRun)
+{
+    for (const bool service : {true, false}) {
+        SCOPED_TRACE(service ? "a service" : "a module");
+        CutOffSuite suite;
+        ASSERT_TRUE(suite.Prepare(8));
+        // The service and the module with a new version of their own waiting.
+        const Program& program = suite.programs[service ? 0 : 3];
+        ASSERT_EQ(service, program.service);
+        if (service)
+            ChildProcess::Output(program.path, "stop");
+        else
+            ProcessCleanup::KillAll(FileName(program.path));
+        ASSERT_FALSE(Runs(program.path));
+        ASSERT_TRUE(DeleteFileA(program.path.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Stopped", service ? "Service0000" : "Module0000", program.path.c_str(),
+                                               suite.install.program.File("live.ini").c_str()));
+
+        const auto run = suite.Run();
+        EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
+        EXPECT_TRUE(suite.AllInPlace());
+        EXPECT_TRUE(suite.AllRun()) << run->Text();
+        EXPECT_TRUE(suite.Record().Empty());
+    }
+}
+
+// A service that a cut-off run started again is still in the record; the next
+// run finds it running and leaves it to the stop and start of its own round,
+// rather than start a second copy of it.
+TEST(CutOffRoad, RecordedServiceThatRunsIsNotStartedASecondTime)
 {
     CutOffSuite suite;
     ASSERT_TRUE(suite.Prepare(8));
-    const Program& service = suite.programs[0];
-    ChildProcess::Output(service.path, "stop");
-    ASSERT_FALSE(Runs(service.path));
-    ASSERT_TRUE(DeleteFileA(service.path.c_str()));
-    ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "Service0000", service.path.c_str(),
-                                           suite.install.program.File("live.ini").c_str()));
+    const auto cut = suite.Run("FERNIX: service started after 0 miliseconds");
+    ASSERT_TRUE(cut->WasCut()) << cut->Text();
+    struct Counted {
+        std::string path;
+        size_t startsBefore;
+    };
+    std::vector<Counted> running;
+    for (const Program& program : suite.programs) {
+        if (!program.service || !Runs(program.path))
+            continue;
+        const StandinLogFile log(program.path.substr(0, program.path.find_last_of('\\') + 1) + "services.log");
+        running.push_back({program.path, log.Find(Lower(FileName(program.path)), "start").size()});
+    }
+    ASSERT_FALSE(running.empty());
+    ASSERT_FALSE(suite.Record().Services().empty());
 
-    const auto run = suite.Run();
-    EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
-    EXPECT_TRUE(suite.AllInPlace());
-    EXPECT_TRUE(suite.AllRun()) << run->Text();
+    const auto next = suite.Run();
+    EXPECT_NE(std::string::npos, next->Text().find("FERNX: nResponse is 1")) << next->Text();
+    for (const Counted& service : running) {
+        const StandinLogFile log(service.path.substr(0, service.path.find_last_of('\\') + 1) + "services.log");
+        EXPECT_EQ(service.startsBefore + 1, log.Find(Lower(FileName(service.path)), "start").size()) << service.path;
+    }
+    EXPECT_TRUE(suite.AllRun());
     EXPECT_TRUE(suite.Record().Empty());
+}
+
+// The signal reaches every window, and the record takes every program of the
+// folders that has one; a program that does not answer is not stopped, so once
+// the modules that answered are down it leaves the record again: a later run
+// must not start what this one never stopped.
+TEST(CutOffRoad, ProgramThatDoesNotAnswerLeavesTheRecordOnceTheModulesAreDown)
+{
+    CutOffSuite suite;
+    ASSERT_TRUE(suite.Prepare(8));
+    const std::string muted =
+        suite.install.InstallCopy(suite.install.product, "standin_module.exe", TestPaths::Unique("cut_mute"));
+    ProcessCleanup cleanup({FileName(muted)});
+    ChildProcess child;
+    ASSERT_TRUE(child.Start(muted, "/mute"));
+    ASSERT_TRUE(StandinLogFile(suite.install.product.File("modules.log")).WaitFor(Lower(FileName(muted)), "start"));
+
+    const auto cut = suite.Run("FERNIX: all down, now stop services");
+    ASSERT_TRUE(cut->WasCut()) << cut->Text();
+    EXPECT_TRUE(Runs(muted));
+    EXPECT_TRUE(suite.DownOnesAreRecorded());
+    for (const std::string& path : suite.Record().Modules())
+        EXPECT_NE(Lower(muted), Lower(path));
 }
 
 // The record is a file anyone may edit: what it names outside the program
@@ -408,6 +472,11 @@ TEST(CutOffRoad, RecordedProgramsOutsideTheFoldersAreNotStarted)
     EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
     EXPECT_FALSE(Runs(service));
     EXPECT_FALSE(Runs(module));
+    // Not even for a moment: a module started before the signal would close on it.
+    const StandinLogFile services(suite.install.elsewhere.File("services.log"));
+    const StandinLogFile modules(suite.install.elsewhere.File("modules.log"));
+    EXPECT_TRUE(services.Find(Lower(FileName(service)), "start").empty());
+    EXPECT_TRUE(modules.Find(Lower(FileName(module)), "start").empty());
     EXPECT_NE(std::string::npos, run->Text().find("FERNIX: recorded " + service + " is outside the product folders"))
         << run->Text();
     EXPECT_TRUE(suite.AllInPlace());

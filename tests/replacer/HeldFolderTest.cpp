@@ -132,10 +132,12 @@ TEST(ModuleToken, ATokenTakenFromARunningModuleStartsAProgram)
     EXPECT_TRUE(log.WaitFor(name, "start", 2));
     TerminateProcess(started.Get(), 0);
 
-    // A process that has gone gives no token.
-    ScopedHandle none;
-    EXPECT_FALSE(ModuleToken::Take(nullptr, &none, &rights));
-    EXPECT_FALSE(none.IsValid());
+    // A process that has gone gives no token, and nothing of one taken before
+    // is left to start its program with.
+    ASSERT_TRUE(token.IsValid());
+    EXPECT_FALSE(ModuleToken::Take(nullptr, &token, &rights));
+    EXPECT_FALSE(token.IsValid());
+    EXPECT_FALSE(rights.known);
     EXPECT_FALSE(ProgramLauncher::StartAs(nullptr, scratch.File(name).c_str(), nullptr));
 }
 

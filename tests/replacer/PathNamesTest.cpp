@@ -80,6 +80,35 @@ TEST_F(PathNames, CheckedFormIsTheLongCanonicalOne)
     }
 }
 
+// Without a family given, the check follows the running system: Windows NT
+// folds letters beyond ASCII as its file systems do, Windows 9x only ASCII.
+TEST_F(PathNames, TheRunningSystemsCaseRuleDecides)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the letters are those of code page 1252";
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    ASSERT_TRUE(GetVersionExA(&version));
+    const bool nt = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    // Neither folder exists, so no lookup evens out the letters' case.
+    EXPECT_EQ(nt, SystemPathCheck::Inside(longForm + "\\\xC9t\xE9\\x.exe", {longForm + "\\\xE9T\xC9"}, nullptr));
+}
+
+// The checked form goes into path buffers of MAX_PATH characters, the
+// terminator included: one character more and it is refused, not cut.
+TEST_F(PathNames, ACheckedPathMustFitAPathBuffer)
+{
+    for (SystemPathCheck::Family family : {SystemPathCheck::kNt, SystemPathCheck::kWindows9x}) {
+        for (const size_t length : {static_cast<size_t>(MAX_PATH - 1), static_cast<size_t>(MAX_PATH)}) {
+            const std::string path = longForm + "\\" + std::string(length - longForm.size() - 1, 'n');
+            ASSERT_EQ(length, path.size());
+            std::string checked = "untouched";
+            EXPECT_EQ(length < MAX_PATH, SystemPathCheck::Inside(path, {longForm}, &checked, family)) << length;
+            EXPECT_EQ(length < MAX_PATH ? path : "untouched", checked);
+        }
+    }
+}
+
 // A stored name the ANSI code page cannot hold: in Windows-1252 the full-width
 // backslash becomes a plain one on the way to ANSI, so the name would read as
 // two. Reached through its short name, the check refuses it rather than hand
