@@ -79,29 +79,34 @@ std::string StoppedRecordKeeper::CheckedModulePath(DWORD processId, const Module
     if (TaskvueProcessPath(processId, path) != 1)
         return std::string();
     path[ReplacerPath::kMaxPath - 1] = '\0';
-    ReplacerPath::ToLower(path);
-    return modules.Decide(path) == ModuleTracker::RestartDecision::Restart ? std::string(path) : std::string();
+    // Recorded as checked: the canonical form with the stored names, never the
+    // reported text (lower-casing that would also change a trail byte).
+    std::string checked;
+    return modules.Decide(path, &checked) == ModuleTracker::RestartDecision::Restart ? checked : std::string();
 }
 
 StoppedRecordKeeper::Outcome StoppedRecordKeeper::StartService(const std::string& path,
                                                                ServiceController& services) const
 {
-    if (path.find_last_of('\\') == std::string::npos || !folders_.Contain(path)) {
+    // Started by the form that was checked, never by the recorded text.
+    std::string checked;
+    if (path.find_last_of('\\') == std::string::npos || !folders_.Contain(path, &checked)) {
         TraceLog::Write("FERNIX: recorded %s is outside the product folders, not started", path.c_str());
         return Outcome::Refused;
     }
-    if (!ProductFolders::IsFile(path))
+    if (!ProductFolders::IsFile(checked))
         return Outcome::Missing;
-    if (Runs(path))
+    if (Runs(checked))
         return Outcome::Running;
-    services.StartService(path);
+    services.StartService(checked);
     return Outcome::Started;
 }
 
 StoppedRecordKeeper::Outcome StoppedRecordKeeper::StartModule(const std::string& path, const ModuleTracker& modules,
                                                               bool waitUntilReady) const
 {
-    switch (modules.Decide(path)) {
+    std::string checked;
+    switch (modules.Decide(path, &checked)) {
     case ModuleTracker::RestartDecision::Restart:
         break;
     case ModuleTracker::RestartDecision::Missing:
@@ -110,11 +115,11 @@ StoppedRecordKeeper::Outcome StoppedRecordKeeper::StartModule(const std::string&
         TraceLog::Write("FERNIX: recorded %s is not started again", path.c_str());
         return Outcome::Refused;
     }
-    if (Runs(path))
+    if (Runs(checked))
         return Outcome::Running;
-    TraceLog::Write("FERNIX: RunProgram(%s)", path.c_str());
+    TraceLog::Write("FERNIX: RunProgram(%s)", checked.c_str());
     ScopedHandle process;
-    if (!ProgramLauncher::Start(path.c_str(), nullptr, &process))
+    if (!ProgramLauncher::Start(checked.c_str(), nullptr, &process))
         return Outcome::Refused;
     if (waitUntilReady)
         WaitForInputIdle(process.Get(), moduleReadyMs_);
