@@ -77,8 +77,12 @@ private:
         }
         std::vector<Entry> entries;
         for (size_t at = 0; at < text.size();) {
-            const std::string line(text.data() + at);
-            at += line.size() + 1;
+            // Bounded by the text's end too: a section cut at the largest size
+            // may end without its terminator.
+            size_t length = 0;
+            while (at + length < text.size() && text[at + length] != '\0') ++length;
+            const std::string line(text.data() + at, length);
+            at += length + 1;
             const size_t equals = line.find('=');
             if (equals == std::string::npos) continue;
             Entry entry{Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1))};
