@@ -381,8 +381,11 @@ TEST(CutOffRoad, ProgramWhoseFileWasMidReplacementRunsAfterTheNextRun)
             ProcessCleanup::KillAll(FileName(program.path));
         ASSERT_FALSE(Runs(program.path));
         ASSERT_TRUE(DeleteFileA(program.path.c_str()));
+        const std::string live = suite.install.program.File("live.ini");
         ASSERT_TRUE(WritePrivateProfileStringA("Stopped", service ? "Service0000" : "Module0000", program.path.c_str(),
-                                               suite.install.program.File("live.ini").c_str()));
+                                               live.c_str()));
+        // As a run records a module that runs with fernix's own rights.
+        if (!service) ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "ModuleAs0000", "fernix", live.c_str()));
 
         const auto run = suite.Run();
         EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
