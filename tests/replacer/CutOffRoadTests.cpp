@@ -385,7 +385,9 @@ TEST(CutOffRoad, ProgramWhoseFileWasMidReplacementRunsAfterTheNextRun)
         ASSERT_TRUE(WritePrivateProfileStringA("Stopped", service ? "Service0000" : "Module0000", program.path.c_str(),
                                                live.c_str()));
         // As a run records a module that runs with fernix's own rights.
-        if (!service) ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "ModuleAs0000", "fernix", live.c_str()));
+        if (!service) {
+            ASSERT_TRUE(WritePrivateProfileStringA("Stopped", "ModuleAs0000", "fernix", live.c_str()));
+        }
 
         const auto run = suite.Run();
         EXPECT_NE(std::string::npos, run->Text().find("FERNX: nResponse is 1")) << run->Text();
