@@ -1,6 +1,11 @@
 #include "ChildProcess.h"
 #include <fstream>
 #include <sstream>
+#include <cstdio>
+
+namespace {
+const int kStartAttempts = 3;
+}  // namespace
 
 ChildProcess::~ChildProcess()
 {
@@ -24,8 +29,18 @@ bool ChildProcess::Start(const std::string& program, const std::string& argument
         startup.hStdError = output;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
-    BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr,
-                                  output != INVALID_HANDLE_VALUE, 0, nullptr, nullptr, &startup, &info_);
+    // Wine on a loaded machine now and then refuses a start that succeeds a moment
+    // later; each refusal is printed, so that a lasting one shows its error.
+    BOOL started = FALSE;
+    for (int attempt = 1; attempt <= kStartAttempts && !started; ++attempt) {
+        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr,
+                                 output != INVALID_HANDLE_VALUE, 0, nullptr, nullptr, &startup, &info_);
+        if (!started) {
+            std::fprintf(stderr, "ChildProcess: starting %s failed (attempt %d of %d), error %lu\n", program.c_str(),
+                         attempt, kStartAttempts, static_cast<unsigned long>(GetLastError()));
+            if (attempt < kStartAttempts) Sleep(250);
+        }
+    }
     if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
     return started != FALSE;
 }
