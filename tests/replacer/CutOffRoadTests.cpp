@@ -449,7 +449,9 @@ TEST(CutOffRoad, ProgramThatDoesNotAnswerLeavesTheRecordOnceTheModulesAreDown)
     ASSERT_TRUE(cut->WasCut()) << cut->Text();
     EXPECT_TRUE(Runs(muted));
     EXPECT_TRUE(suite.DownOnesAreRecorded());
-    for (const std::string& path : suite.Record().Modules())
+    // Held here: a loop over the list of a temporary record would read freed memory.
+    const StoppedRecord record = suite.Record();
+    for (const std::string& path : record.Modules())
         EXPECT_NE(Lower(muted), Lower(path));
 }
 
