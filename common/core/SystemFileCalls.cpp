@@ -80,6 +80,15 @@ ReplaceFileFn ReplaceFileCall()
     return call;
 }
 
+// Compared by characters of the ANSI code page, ignoring case as the file system does.
+bool BeginsWith(const char* name, const std::string& prefix)
+{
+    const int length = static_cast<int>(prefix.size());
+    if (lstrlenA(name) < length) return false;
+    return CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE | SORT_STRINGSORT, name, length, prefix.c_str(),
+                          length) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 FileCalls::Error SystemFileCalls::GetFacts(const char* path, Facts* facts)
@@ -125,8 +134,11 @@ FileCalls::Error SystemFileCalls::ListNames(const std::string& folder, const std
         const Error error = LastError();
         return error == Error::NotFound ? Error::None : error;
     }
+    // The pattern also matches short names, and "name.*" matches "name" itself:
+    // only names that do begin with the prefix, spelled as the file system
+    // may spell them, are listed.
     do {
-        names->push_back(found.cFileName);
+        if (BeginsWith(found.cFileName, prefix)) names->push_back(found.cFileName);
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return Error::None;
