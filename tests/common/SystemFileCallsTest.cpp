@@ -143,6 +143,14 @@ TEST_F(SystemFileCallsTest, APlainMoveNeverReplacesAndTheReplacingOneDoes)
     EXPECT_EQ("new", Bytes("free"));
 }
 
+TEST_F(SystemFileCallsTest, WorkThroughNoFileFails)
+{
+    // What the save writes must never count as written when the system refused it.
+    EXPECT_NE(Error::None, calls_.Write(FileCalls::kNoHandle, "x", 1));
+    EXPECT_NE(Error::None, calls_.Truncate(FileCalls::kNoHandle, 0));
+    EXPECT_NE(Error::None, calls_.Flush(FileCalls::kNoHandle));
+}
+
 TEST_F(SystemFileCallsTest, AFailedDeleteSaysWhy)
 {
     EXPECT_EQ(Error::NotFound, calls_.Delete(Path("missing").c_str()));
