@@ -94,14 +94,17 @@ install_dialog_fonts() {
 }
 
 ensure_prefix() {
-  if [ ! -f "$WINEPREFIX/.haldrex-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.haldrex-ready-2" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
     "$WINE_LOADER" wineboot -i >/dev/null 2>&1 || true
     # Without a window manager every GUI program otherwise stalls about 2 s at exit.
     "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    # A program that crashes ends with its backtrace on standard error, instead of
+    # waiting behind a crash dialog that nobody can answer until the test's time runs out.
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     "$WINE_SERVER" -w
-    touch "$WINEPREFIX/.haldrex-ready"
+    touch "$WINEPREFIX/.haldrex-ready-2"
   fi
   install_dialog_fonts
 }
