@@ -117,6 +117,28 @@ TEST_F(MainWindow, CaptionBarTabsAndPageInPixels)
     EXPECT_GT(redIn(second, 1), 20);
 }
 
+// Each of the first four tabs has its pair of icons: the fourth shows its red
+// one when it is selected, like the first.
+TEST_F(MainWindow, TheFourthTabHasItsIconsToo)
+{
+    install.WriteSettings("Plugin0000=rec_a.dll\r\nPlugin0001=rec_b.dll\r\nPlugin0002=rec_c.dll\r\n"
+                          "Plugin0003=rec_d.dll\r\n");
+    for (const char* name : {"rec_a.dll", "rec_b.dll", "rec_c.dll"}) ASSERT_TRUE(install.AddPlugin(name));
+    ASSERT_TRUE(install.AddPlugin("rec_d.dll", "Color=0x40A000\r\n"));
+    ASSERT_TRUE(install.StartConsole());
+    HWND main = install.WaitForMainWindow();
+    ASSERT_NE(nullptr, main);
+    RECT client;
+    GetClientRect(main, &client);
+    const POINT pageMiddle = {(108 + client.right - 183) / 2, (43 + client.bottom - 25) / 2};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(main, WM_COMMAND, ConsoleInstall::kFirstTab + 3, 0, SMTO_BLOCK, 5000, &ignored);
+    const ScreenImage image = PaintedClient(main, pageMiddle, kPageGreen, 3);
+    const RECT onScreen = ClientOnScreen(main);
+    EXPECT_GT(RedInTab(image, onScreen, 3), 20);
+    EXPECT_EQ(0, RedInTab(image, onScreen, 0));
+}
+
 TEST_F(MainWindow, EscapeAndEnterDoNothing)
 {
     InstallTwoPlugins();

@@ -127,10 +127,12 @@ TEST_F(PluginHost, RelativeValuesAndFullPathsLoadFromInsideTheProgramFolder)
 
 TEST_F(PluginHost, RejectedLibrariesAreUnloadedAndLeaveNoGap)
 {
-    // Refuses command 0; has no "process_data" at all; then two good ones.
-    install.WriteSettings("Plugin0000=rec_refuses.dll\r\nPlugin0001=noentry.dll\r\nPlugin0002=missing.dll\r\n"
-                          "Plugin0003=rec_b.dll\r\nPlugin0004=rec_c.dll\r\n");
+    // Refuses command 0; answers it with something else than 1; has no
+    // "process_data" at all; then two good ones.
+    install.WriteSettings("Plugin0000=rec_refuses.dll\r\nPlugin0001=rec_answers2.dll\r\nPlugin0002=noentry.dll\r\n"
+                          "Plugin0003=missing.dll\r\nPlugin0004=rec_b.dll\r\nPlugin0005=rec_c.dll\r\n");
     ASSERT_TRUE(install.AddPlugin("rec_refuses.dll", "Accept=0\r\n"));
+    ASSERT_TRUE(install.AddPlugin("rec_answers2.dll", "Accept=2\r\n"));
     ASSERT_TRUE(install.folder.CopyFromBuild("tethra.dll", "noentry.dll"));
     ASSERT_TRUE(install.AddPlugin("rec_b.dll"));
     ASSERT_TRUE(install.AddPlugin("rec_c.dll"));
@@ -139,6 +141,8 @@ TEST_F(PluginHost, RejectedLibrariesAreUnloadedAndLeaveNoGap)
 
     EXPECT_EQ((Lines{"0 " + install.folder.Path() + "|0"}), LinesOf(install.PluginLog(), "rec_refuses.dll"));
     EXPECT_FALSE(ModuleLoaded(install.Console().Id(), "rec_refuses.dll"));
+    EXPECT_EQ((Lines{"0 " + install.folder.Path() + "|0"}), LinesOf(install.PluginLog(), "rec_answers2.dll"));
+    EXPECT_FALSE(ModuleLoaded(install.Console().Id(), "rec_answers2.dll"));
     EXPECT_FALSE(ModuleLoaded(install.Console().Id(), "noentry.dll"));
     EXPECT_TRUE(ModuleLoaded(install.Console().Id(), "rec_b.dll"));
     EXPECT_EQ("rec_b", Text(GetDlgItem(main, ConsoleInstall::kFirstTab)));
