@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <tlhelp32.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <ScratchFolder.h>
@@ -198,6 +199,21 @@ TEST_F(PluginHost, ClosingTellsEveryPluginBeforeAnyIsUnloaded)
     EXPECT_EQ((Lines{"rec_a.dll 10 2", "rec_b.dll 10 2", "rec_c.dll 10 2", "rec_a.dll 4 0", "rec_b.dll 4 0",
                      "rec_c.dll 4 0", "rec_a.dll 1 0", "rec_b.dll 1 0", "rec_c.dll 1 0"}),
               Lines(log.begin() + shown, log.end()));
+}
+
+// The plug-ins are told while the main window is being destroyed, so that each
+// frees a page that still stands, not one its parent already took with it.
+TEST_F(PluginHost, EachPageStillStandsWhenItsPluginIsToldToFreeIt)
+{
+    install.WriteSettings("Plugin0000=rec_a.dll\r\nPlugin0001=rec_b.dll\r\n");
+    for (const char* name : {"rec_a.dll", "rec_b.dll"}) ASSERT_TRUE(install.AddPlugin(name, "PageAtDestroy=1\r\n"));
+    ASSERT_NE(nullptr, Start());
+    ASSERT_TRUE(install.StopConsole());
+    for (const char* name : {"rec_a.dll", "rec_b.dll"}) {
+        const Lines lines = LinesOf(install.PluginLog(), name);
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "page alive")) << name;
+        EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "page gone")) << name;
+    }
 }
 
 TEST_F(PluginHost, RelaysReachThePluginsCountedAtTheTime)

@@ -16,6 +16,8 @@
 //                  window of the console becomes visible (a hook on its thread)
 //   FieldDialog=1  with its page, show a small dialog "Recorded field" on the
 //                  console's thread, with edit field 100 in a client edge
+//   PageAtDestroy=1  on command 4, record "page alive" or "page gone": whether
+//                  its page window still stood when it was told to free it
 #include <windows.h>
 #include <cstdio>
 #include <cctype>
@@ -202,6 +204,8 @@ extern "C" intptr_t HALDREX_STDCALL process_data(int command, intptr_t data)
     }
     case PluginCommand::Destroy:
         Record(command, "0");
+        if (IntSetting("PageAtDestroy", 0) != 0)
+            WriteLine(page != nullptr && IsWindow(page->m_hWnd) ? "page alive" : "page gone");
         DestroyPage();
         return 1;
     case PluginCommand::Unload:
