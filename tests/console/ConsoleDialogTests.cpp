@@ -297,6 +297,31 @@ TEST_F(ConsoleInProcess, TrayMenuTextsComeFromTheSettingsWithTheStringsAsFallbac
     EXPECT_EQ("&Quit", texts[2]);
 }
 
+// Once the tray's menu has closed, its handle is no longer the menu being
+// filled: a later request naming it, on the console's own thread, is not answered.
+TEST_F(ConsoleInProcess, TheTraysMenuIsNotAnsweredOnceItHasClosed)
+{
+    UseSettings("[Settings]\r\n");
+    HMENU opened = nullptr;
+    LRESULT whileOpening = -1, afterwards = -1;
+    HWND tray = nullptr;
+    Run(
+        [&](CConsoleDlg& console) {
+            RightClickTray(tray);
+            afterwards = console.SendMessage(WM_APP + 16, reinterpret_cast<WPARAM>(opened));
+        },
+        "In-process Console", nullptr,
+        [&](HMENU popup, LRESULT filled) {
+            if (opened != nullptr) return;   // the test's own later request
+            opened = popup;
+            whileOpening = filled;
+            PostMessageA(tray, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+    ASSERT_NE(nullptr, opened);
+    EXPECT_EQ(1, whileOpening);
+    EXPECT_EQ(0, afterwards);
+}
+
 namespace {
 
 struct MenuRequest {
