@@ -59,6 +59,21 @@ bool SetNewsTime(const std::string& path, int round)
 
 std::string PageName(int index) { return std::string("soak_") + static_cast<char>('a' + index) + ".dll"; }
 
+BOOL CALLBACK ClearIfUnpainted(HWND child, LPARAM painted)
+{
+    // A hidden child is never painted.
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(painted) = false;
+    return TRUE;
+}
+
+// Whether a window and all its shown children have painted what was shown.
+bool Painted(HWND window)
+{
+    bool painted = !GetUpdateRect(window, nullptr, FALSE);
+    EnumChildWindows(window, ClearIfUnpainted, reinterpret_cast<LPARAM>(&painted));
+    return painted;
+}
+
 }  // namespace
 
 SoakDay::~SoakDay()
@@ -171,6 +186,10 @@ std::string SoakDay::ShowAndCloseNews(int round)
         return "the news popup did not check";
     }
     if (!IsWindowVisible(popup_)) return "the news popup did not show the item";
+    // The popup paints only once its queue is empty, so a close sent at once would
+    // often overtake the painting, and whether the item was ever drawn (and what
+    // Wine keeps for each window that has drawn) would follow the machine's load.
+    if (!WindowProbe::WaitUntil([&] { return Painted(popup_); })) return "the news popup did not paint the item";
     SendMessageTimeoutA(popup_, WM_COMMAND, IDCANCEL, 0, SMTO_BLOCK, 10000, &ignored);
     if (IsWindowVisible(popup_)) return "the news popup did not close";
     return "";

@@ -66,9 +66,10 @@ TEST(Soak, ADayRepeatedLeavesTheCountersFlat)
     ASSERT_NE(0, popup.LinuxId()) << "the news popup's Linux process was not found";
 
     // The warm-up ends with a save of ombrix, whose first save adds its keys to the file,
-    // and lasts long enough for what the programs and Wine keep cached to fill up: the
-    // news popup's GDI objects grow by some thirty in its first few hundred items, at
-    // random moments, and then stay put for thousands.
+    // and lasts long enough for what the programs and Wine keep cached to fill up. Wine
+    // caches a device context (with a region and a bitmap) for each window and kind of
+    // context that has painted, and frees none while the process runs: the news popup's
+    // table grows by some sixty entries at its first item, which the news step lets it paint.
     const int warmUp = std::min(rounds, (std::max(200, rounds / 5) + SoakDay::kOmbrixPeriod - 1) /
                                             SoakDay::kOmbrixPeriod * SoakDay::kOmbrixPeriod);
     if (warmUp == rounds) printf("%d rounds are only the warm-up: nothing is compared\n", rounds);
