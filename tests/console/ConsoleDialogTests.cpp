@@ -2,6 +2,7 @@
 // own: signals from inside the console (the callback plug-ins get), the tray
 // icon's texts and switches, and the placement rule.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <windows.h>
 #include <functional>
 #include <string>
@@ -276,6 +277,27 @@ LRESULT RightClickTray(HWND& tray)
 }
 
 }  // namespace
+
+// The plug-ins' libraries go with the main window; a plug-in that relays a
+// signal while it is unloaded never reaches one that was unloaded before it.
+TEST_F(ConsoleInProcess, PluginLibrariesGoWithTheMainWindowAndTheUnloadedHearNothing)
+{
+    ASSERT_TRUE(folder.CopyFromBuild("recording_plugin.dll", "rec_first.dll"));
+    ASSERT_TRUE(folder.CopyFromBuild("recording_plugin.dll", "rec_second.dll"));
+    ASSERT_TRUE(folder.Write("rec_second.dll.ini", "[Plugin]\r\nCallOnUnload=27 5\r\n"));
+    UseSettings("[Settings]\r\nPlugin0000=rec_first.dll\r\nPlugin0001=rec_second.dll\r\n");
+    bool loaded = false;
+    Run([&](CConsoleDlg&) {
+        loaded = GetModuleHandleA("rec_first.dll") != nullptr && GetModuleHandleA("rec_second.dll") != nullptr;
+    });
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(nullptr, GetModuleHandleA("rec_first.dll"));
+    EXPECT_EQ(nullptr, GetModuleHandleA("rec_second.dll"));
+    const std::vector<std::string> log = folder.ReadLines("plugins.log");
+    const auto unloaded = std::find(log.begin(), log.end(), "rec_first.dll 1 0");
+    ASSERT_NE(log.end(), unloaded);
+    for (auto line = unloaded + 1; line != log.end(); ++line) EXPECT_EQ(0u, line->find("rec_second.dll ")) << *line;
+}
 
 TEST_F(ConsoleInProcess, TrayMenuTextsComeFromTheSettingsWithTheStringsAsFallback)
 {

@@ -163,6 +163,7 @@ TEST_F(PluginHost, SelectionAsksTheSelectedPluginFirst)
 
     ClickTab(main, 1);
     ClickTab(main, 1);   // the selected tab again: nothing
+    ClickTab(main, 3);   // just past the last plug-in: nothing
     ClickTab(main, 5);   // no such plug-in: nothing
     Lines log = install.PluginLog();
     EXPECT_EQ((Lines{"rec_a.dll 6 0", "rec_b.dll 5 0"}), Lines(log.begin() + loaded, log.end()));

@@ -12,6 +12,7 @@
 //   Answer<code>=<n>   answer n to a relayed code (default 0)
 //   Value<code>=<n>    write n where an address code points, and answer 1
 //   CallOnStart=<code> <data>   call the console back during Start
+//   CallOnUnload=<code> <data>  call the console back on command 1, before it forgets the callback
 //   WatchShows=1   from Start on, record "shown <title>" whenever a top-level
 //                  window of the console becomes visible (a hook on its thread)
 //   FieldDialog=1  with its page, show a small dialog "Recorded field" on the
@@ -91,19 +92,25 @@ LRESULT CALLBACK WatchShows(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(showHook, code, wParam, lParam);
 }
 
+// Calls the console back with "<code> <data>" of a setting, when it names one.
+void CallBack(const char* setting)
+{
+    const std::string call = Setting(setting);
+    if (call.empty() || callback == nullptr)
+        return;
+    char* rest = nullptr;
+    const int code = static_cast<int>(strtol(call.c_str(), &rest, 0));
+    const intptr_t data = static_cast<intptr_t>(strtol(rest, nullptr, 0));
+    callback(code, data);
+}
+
 intptr_t Start(const PluginStartInfo* info)
 {
     Record(PluginCommand::Start, std::string(info->programFolder) + "|" + std::to_string(info->traceLevel));
     callback = info->callback;
     if (IntSetting("WatchShows", 0) != 0)
         showHook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchShows, nullptr, GetCurrentThreadId());
-    const std::string call = Setting("CallOnStart");
-    if (!call.empty() && callback != nullptr) {
-        char* rest = nullptr;
-        const int code = static_cast<int>(strtol(call.c_str(), &rest, 0));
-        const intptr_t data = static_cast<intptr_t>(strtol(rest, nullptr, 0));
-        callback(code, data);
-    }
+    CallBack("CallOnStart");
     return IntSetting("Accept", 1);
 }
 
@@ -210,6 +217,7 @@ extern "C" intptr_t HALDREX_STDCALL process_data(int command, intptr_t data)
         return 1;
     case PluginCommand::Unload:
         Record(command, "0");
+        CallBack("CallOnUnload");
         callback = nullptr;
         if (showHook != nullptr)
             UnhookWindowsHookEx(showHook);
