@@ -203,6 +203,62 @@ TEST_F(ModuleTrackerTest, AProcessIsRecordedOnceHoweverOftenItAnswers)
     EXPECT_FALSE(tracker.AllDown());
 }
 
+namespace {
+
+// Processes of the module stand-in that never run a line: created suspended,
+// ended when the holder goes.
+class SuspendedProcesses {
+public:
+    ~SuspendedProcesses()
+    {
+        for (const PROCESS_INFORMATION& each : processes_) {
+            TerminateProcess(each.hProcess, 0);
+            WaitForSingleObject(each.hProcess, 5000);
+            CloseHandle(each.hThread);
+            CloseHandle(each.hProcess);
+        }
+    }
+    bool Start(int count)
+    {
+        const std::string program = ScratchFolder::BuildFolder() + "standin_module.exe";
+        for (int i = 0; i < count; ++i) {
+            std::string commandLine = "\"" + program + "\"";
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof(startup);
+            PROCESS_INFORMATION info = {};
+            if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                nullptr, &startup, &info))
+                return false;
+            processes_.push_back(info);
+        }
+        return true;
+    }
+    DWORD Id(size_t index) const { return processes_[index].dwProcessId; }
+
+private:
+    std::vector<PROCESS_INFORMATION> processes_;
+};
+
+}  // namespace
+
+TEST_F(ModuleTrackerTest, TheTableTakesAsManyAnswersAsItHoldsAndNoMore)
+{
+    const int limit = ModuleTracker::kMaxSignalled;
+    SuspendedProcesses running;
+    ASSERT_TRUE(running.Start(limit + 1));
+    ModuleTracker tracker;
+    tracker.SetProductFolders({ScratchFolder::BuildFolder()});
+    TraceCapture trace;
+    for (int i = 0; i < limit; ++i) EXPECT_TRUE(tracker.OnSignalIn(running.Id(i))) << i;
+    const DWORD last = running.Id(limit);
+    EXPECT_FALSE(tracker.OnSignalIn(last));
+    EXPECT_TRUE(trace.HasLine("FERNIX: OnSignalIn: table full, process " + std::to_string(last) + " not recorded"))
+        << trace.Text();
+    EXPECT_EQ(limit, tracker.SignalledCount());
+    EXPECT_EQ(running.Id(limit - 1), tracker.SignalledProcess(limit - 1));
+    EXPECT_EQ(0u, tracker.SignalledProcess(limit));
+}
+
 TEST_F(ModuleTrackerTest, AnswersNamingNoRunningProcessAreIgnored)
 {
     const std::string ended = Unique("ended_");
