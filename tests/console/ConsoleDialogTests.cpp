@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include <shellapi.h>
+#include <commctrl.h>
 #include <CConsoleDlg.h>
 #include <ConsoleMessages.h>
 #include <CWinApp.h>
@@ -277,6 +278,55 @@ LRESULT RightClickTray(HWND& tray)
 }
 
 }  // namespace
+
+namespace {
+
+struct TooltipSearch {
+    HWND button;
+    std::string text;
+};
+
+BOOL CALLBACK FindTooltipText(HWND window, LPARAM context)
+{
+    auto* search = reinterpret_cast<TooltipSearch*>(context);
+    char className[32] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (lstrcmpiA(className, TOOLTIPS_CLASSA) != 0) return TRUE;
+    char text[256] = "";
+    TOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = GetParent(search->button);
+    info.uId = reinterpret_cast<UINT_PTR>(search->button);
+    info.lpszText = text;
+    SendMessageA(window, TTM_GETTEXTA, sizeof(text), reinterpret_cast<LPARAM>(&info));
+    if (text[0] != '\0') search->text = text;
+    return search->text.empty();
+}
+
+// The text that a tooltip of this thread shows for a button, or "" when none does.
+std::string TooltipOf(HWND button)
+{
+    TooltipSearch search{button, ""};
+    EnumThreadWindows(GetCurrentThreadId(), FindTooltipText, reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+}  // namespace
+
+// Each caption button's tooltip has its own text, from the settings where they
+// hold it and from the program's strings where they do not.
+TEST_F(ConsoleInProcess, CaptionButtonsTooltipsComeFromTheirOwnKeys)
+{
+    UseSettings("[Settings]\r\n[LangSupport]\r\nIDS_BTN_CLOSE=\"Shrink\"\r\n");
+    std::string minimize, help;
+    Run([&](CConsoleDlg& console) {
+        minimize = TooltipOf(::GetDlgItem(console.m_hWnd, IDC_BTN_MINIMIZE));
+        help = TooltipOf(::GetDlgItem(console.m_hWnd, IDC_BTN_HELP));
+    });
+    EXPECT_EQ("Shrink", minimize);
+    EXPECT_EQ("Help", help);
+}
 
 // The plug-ins' libraries go with the main window; a plug-in that relays a
 // signal while it is unloaded never reaches one that was unloaded before it.
