@@ -47,10 +47,11 @@ TEST(CodePageTrust, ModuleInALookAlikeFolderAnswersAndIsNotStartedAgain)
     ASSERT_TRUE(run.WaitForEnd());
 
     EXPECT_TRUE(run.HasLine("FERNX: nResponse is 1")) << run.Output();
-    // Both heard the signal and answered; the one in the look-alike folder is
-    // not started again.
+    // Both heard the signal and answered; the one in the product folder is
+    // started again, the one in the look-alike folder is not.
     EXPECT_EQ(1u, genuineLog.Find(genuine, "signal").size());
     EXPECT_EQ(1u, outsiderLog.Find(outsider, "signal").size());
+    EXPECT_TRUE(genuineLog.WaitFor(genuine, "start", 2)) << run.Output();
     EXPECT_TRUE(outsiderChild.Wait(10000));
     // fernix does not wait for what it starts: a second start would show within moments.
     EXPECT_FALSE(outsiderLog.WaitFor(outsider, "start", 2, 5000)) << run.Output();
