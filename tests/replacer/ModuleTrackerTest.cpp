@@ -152,19 +152,25 @@ TEST_F(ModuleTrackerTest, EveryAnswerIsWaitedForButOnlyProgramsOfTheFoldersAreRe
     EXPECT_EQ(-1, TaskvueFindProcess(Lower(outside).c_str()));
 }
 
+// The first answer from inside the folders: one from outside that came before it
+// is passed over.
 TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
 {
+    const std::string outsider = Unique("outsider_");
     const std::string first = Unique("first_");
     const std::string second = Unique("second_");
-    ProcessCleanup cleanup({first, second});
-    ChildProcess firstChild, secondChild;
+    ProcessCleanup cleanup({outsider, first, second});
+    ChildProcess outsiderChild, firstChild, secondChild;
+    StartModule(&outsiderChild, "elsewhere", outsider);
     StartModule(&firstChild, "Prog", first);
     StartModule(&secondChild, "Prog", second);
 
     ModuleTracker tracker;
     tracker.SetProductFolders({scratch_.File("Prog")});
+    tracker.OnSignalIn(outsiderChild.Id());
     tracker.OnSignalIn(firstChild.Id());
     tracker.OnSignalIn(secondChild.Id());
+    outsiderChild.Kill();
     firstChild.Kill();
     secondChild.Kill();
     ASSERT_TRUE(tracker.AllDown());
@@ -178,6 +184,7 @@ TEST_F(ModuleTrackerTest, ConsoleModeRestartsOnlyTheFirstAnswer)
     // The only start happens inside RestartFirstModule: the second program is not running now.
     EXPECT_EQ(std::string::npos, trace.Text().find("RunProgram(" + Lower(scratch_.File("Prog\\" + second))));
     EXPECT_EQ(-1, TaskvueFindProcess(Lower(second).c_str()));
+    EXPECT_EQ(-1, TaskvueFindProcess(Lower(outsider).c_str()));
 }
 
 TEST_F(ModuleTrackerTest, AProcessIsRecordedOnceHoweverOftenItAnswers)
