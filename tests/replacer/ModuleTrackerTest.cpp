@@ -320,6 +320,15 @@ TEST(ModuleTrackerDecision, OnlyExistingProgramsInsideTheFoldersAreStartedAgain)
         EXPECT_EQ(c.decision, tracker.Decide(path)) << path;
     }
     EXPECT_EQ(Decision::OutsideFolders, tracker.Decide(""));
+    // What is started is the form that was checked: the whole path, ".." resolved,
+    // its names as the folder stores them, not the text that was given.
+    std::string checked = "left from before";
+    ASSERT_EQ(Decision::Restart,
+              tracker.Decide(Lower(scratch.File("prod\\plugins\\..\\..\\haldrex\\tolvane.exe")), &checked));
+    EXPECT_EQ(std::string::npos, checked.find(".."));
+    EXPECT_NE(std::string::npos, checked.find("\\Haldrex\\tolvane.exe")) << checked;
+    EXPECT_EQ(Decision::Missing, tracker.Decide(Lower(scratch.File("haldrex\\gone.exe")), &checked));
+    EXPECT_EQ("", checked);
 }
 
 // The console started from its Run value runs under the 8.3 short path, and the
