@@ -29,8 +29,9 @@ bool ChildProcess::Start(const std::string& program, const std::string& argument
         startup.hStdError = output;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     }
-    // Wine on a loaded machine now and then refuses a start that succeeds a moment
-    // later; each refusal is printed, so that a lasting one shows its error.
+    // A refused start is printed with its error, so that the log tells why, and
+    // tried again: one was refused once under Wine on a loaded machine, with no
+    // cause the test could see.
     BOOL started = FALSE;
     for (int attempt = 1; attempt <= kStartAttempts && !started; ++attempt) {
         started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr,
