@@ -277,10 +277,6 @@ LRESULT RightClickTray(HWND& tray)
     return ::SendMessageA(tray, WM_APP + 15, IDR_TRAY_MENU, WM_RBUTTONUP);
 }
 
-}  // namespace
-
-namespace {
-
 struct TooltipSearch {
     HWND button;
     std::string text;

@@ -26,6 +26,14 @@ RECT ClientOnScreen(HWND window)
     return client;
 }
 
+// Where the selected plug-in's page lies in the main window's client area.
+RECT PageRect(HWND main)
+{
+    RECT client;
+    GetClientRect(main, &client);
+    return RECT{108, 43, client.right - 183, client.bottom - 25};
+}
+
 // The red pixels of a tab (its icon when selected).
 int RedInTab(const ScreenImage& image, const RECT& clientOnScreen, int tab)
 {
@@ -81,9 +89,7 @@ TEST_F(MainWindow, CaptionBarTabsAndPageInPixels)
     ASSERT_TRUE(install.StartConsole());
     HWND main = install.WaitForMainWindow();
     ASSERT_NE(nullptr, main);
-    RECT client;
-    GetClientRect(main, &client);
-    const RECT page = {108, 43, client.right - 183, client.bottom - 25};
+    const RECT page = PageRect(main);
     const POINT pageMiddle = {(page.left + page.right) / 2, (page.top + page.bottom) / 2};
     ScreenImage image = PaintedClient(main, pageMiddle, kPageBlue, 0);
     const RECT onScreen = ClientOnScreen(main);
@@ -128,9 +134,8 @@ TEST_F(MainWindow, TheFourthTabHasItsIconsToo)
     ASSERT_TRUE(install.StartConsole());
     HWND main = install.WaitForMainWindow();
     ASSERT_NE(nullptr, main);
-    RECT client;
-    GetClientRect(main, &client);
-    const POINT pageMiddle = {(108 + client.right - 183) / 2, (43 + client.bottom - 25) / 2};
+    const RECT page = PageRect(main);
+    const POINT pageMiddle = {(page.left + page.right) / 2, (page.top + page.bottom) / 2};
     DWORD_PTR ignored = 0;
     SendMessageTimeoutA(main, WM_COMMAND, ConsoleInstall::kFirstTab + 3, 0, SMTO_BLOCK, 5000, &ignored);
     const ScreenImage image = PaintedClient(main, pageMiddle, kPageGreen, 3);
